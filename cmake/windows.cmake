@@ -1,5 +1,6 @@
 # The Windows build: the stub setup.exe, and the programs the Wine tests run.
 enable_language(RC)
+include(cmake/package-format.cmake)
 add_compile_options(-Os -ffunction-sections -fdata-sections)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
 
@@ -12,7 +13,7 @@ target_link_libraries(setup PRIVATE core)
 target_link_libraries(setup PRIVATE ole32)
 target_link_options(setup PRIVATE -static -s -Wl,--gc-sections)
 add_custom_command(TARGET setup POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:setup> -DLIMIT=250368 -P ${CMAKE_SOURCE_DIR}/cmake/print-size.cmake)
+  COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:setup> -DLIMIT=${ZX_FIXED_PACKAGE_OFFSET} -P ${CMAKE_SOURCE_DIR}/cmake/print-size.cmake)
 
 # Tests of the Win32 platform layer, run under Wine.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)

@@ -22,6 +22,7 @@ if ! bash tests/wine/can-run-32bit.sh; then
   windows_tests=$root/build/win64
 fi
 
-cmake -S . -B build/host -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINDOWS_BUILD_DIR="$windows_tests" >/dev/null
+cmake -S . -B build/host -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINDOWS_BUILD_DIR="$windows_tests" \
+  -DSTUB_FILE="$root/build/win/setup.exe" >/dev/null
 cmake --build build/host
 echo "build: stub $(stat -c %s build/win/setup.exe) bytes; Wine tests run $(basename "$windows_tests")"

@@ -1,6 +1,6 @@
 #include "app/startup.h"
 
-#include "app/shutdown.h"
+#include "package/shutdown.h"
 #include "form/form1.h"
 #include "install/commands.h"
 #include "install/install_run.h"
@@ -17,7 +17,6 @@
 #include "wizard/page_flow.h"
 
 bool FirstActivation = false;
-std::string AppTitle;
 
 namespace {
 
@@ -65,8 +64,7 @@ void FillPageEnabled() {
 // The desktop and Quick Launch check boxes appear when a shortcut asks for them; the raw
 // entries are searched, with case.
 void ShowShortcutCheckBoxes() {
-  for (const std::string& key : SetupIni.ReadSection("Shortcuts")) {
-    std::string entry = SetupIni.ReadString("Shortcuts", key, "");
+  for (const std::string& entry : SetupIni.ReadSectionValues("Shortcuts")) {
     if (entry.find("<Desktop>") != std::string::npos) {
       Form1.CheckBox3.Visible = true;
       Form1.CheckBox3.Checked = true;
@@ -90,17 +88,15 @@ void FormCreate() {
   DrawWorkDir();
   if (!LoadPackageConfiguration()) FatalCorrupted();
   SetupIni = IniFile(WorkDir + "\\setup.ini");
-  AppTitle = PlaceholderValue(28) + " " + PlaceholderValue(29);
+  AppTitle = PlaceholderValue(Placeholder::AppName) + " " + PlaceholderValue(Placeholder::AppVersion);
   UserVariables.clear();
   if (!LoadLanguages()) {
     SetupIni = IniFile();
     UserVariables.clear();
     FatalCorrupted();
   }
-  for (const std::string& key : SetupIni.ReadSection("Commands"))
-    RunCommand(CommandPhase::StartUp, SetupIni.ReadString("Commands", key, ""));
-  for (const std::string& key : SetupIni.ReadSection("Variables"))
-    DefineVariable(SetupIni.ReadString("Variables", key, ""));
+  for (const std::string& entry : SetupIni.ReadSectionValues("Commands")) RunCommand(CommandPhase::StartUp, entry);
+  for (const std::string& entry : SetupIni.ReadSectionValues("Variables")) DefineVariable(entry);
   FillPageEnabled();
   Form1.Edit1.Text = ExpandPlaceholders(SetupString("InstallationPath"));
   UninstallEnabled = SetupBool("Uninstall");
@@ -127,17 +123,12 @@ void RunSetup() {
   EndSetup(ExitCode::Completed);
 }
 
-void ResetSetupState() {
-  Form1 = TForm1();
-  Application = TApplication();
-  ResetWorkDir();
-  PackageOffset = 0;
-  SetupIni = IniFile();
-  LangIni = IniFile();
-  AppTitle.clear();
-  UserVariables.clear();
-  FirstActivation = false;
-  for (bool& entry : PageEnabled) entry = false;
-  CurrentPage = 0;
-  UninstallEnabled = InstallErrors = AbortRequested = false;
+int ProgramMain() noexcept {
+  try {
+    RunSetup();
+  } catch (...) {
+    // Nothing may cross the process entry: an unforeseen failure ends like a failed run.
+    RemoveWorkDir();
+  }
+  return static_cast<int>(ExitCode::InstallFailed);
 }

@@ -4,7 +4,6 @@
 #include <string>
 
 extern bool FirstActivation;
-extern std::string AppTitle;  // [Setup] AppName and AppVersion joined by one blank
 
 // The program entry: the application titled "Setup", the window created (its creation runs
 // FormCreate), then the window's life. Ends the process.
@@ -17,5 +16,3 @@ void FormCreate();
 // The first activation shows the first page that is on; later activations change nothing.
 void FormActivate();
 
-// Back to the state before start-up: a fresh window and no work folder (for tests).
-void ResetSetupState();

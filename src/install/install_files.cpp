@@ -6,6 +6,7 @@
 
 #include "form/form1.h"
 #include "install/file_dates.h"
+#include "install/item_kit.h"
 #include "install/run_state.h"
 #include "package/cabinet.h"
 #include "package/locator.h"
@@ -28,17 +29,6 @@ constexpr int kBlock = 2048;
 // would cost a system call each.
 constexpr int kWriteBuffer = 32 * kBlock;
 
-platform::Answer ShowRunBox(const std::string& text, platform::Icon icon, platform::Buttons buttons,
-                            const char* caption = "Setup") {
-  platform::MessageBoxRequest box;
-  box.owner = platform::Owner::MainWindow;
-  box.text = text;
-  box.caption = caption;
-  box.icon = icon;
-  box.buttons = buttons;
-  return platform::ShowMessageBox(box);
-}
-
 // A whole decimal number, blanks around it ignored; a length cannot be negative.
 bool ParsePackedSize(const std::string& field, int32_t& size) {
   const std::string digits = text::Trim(field);
@@ -56,20 +46,15 @@ bool ParsePackedSize(const std::string& field, int32_t& size) {
 // The folders on the path of the target, created one level at a time, outermost first.
 // False (after message 13) when one cannot be created.
 bool CreateTargetFolders(const FileEntry& entry, FileLists& lists) {
-  const std::string& target = entry.target;
+  const std::string folder = path::FolderOf(entry.target);
   // Where the target's own folder exists, every folder above it does.
-  if (platform::FolderExists(path::FolderOf(target))) return true;
-  for (size_t pos = path::RootLength(target) + 1; pos < target.size(); ++pos) {
-    if (target[pos] != '\\' || target[pos - 1] == '\\') continue;
-    std::string folder = target.substr(0, pos);
-    if (platform::FolderExists(folder)) continue;
-    if (!platform::CreateFolder(folder)) {
-      ShowRunBox(FormatMessage(LangText("Messages", 13), folder), platform::Icon::Error, platform::Buttons::Ok);
-      return false;
-    }
-    if (entry.removeOnUninstall) lists.createdFolders.push_back(folder);
-  }
-  return true;
+  if (platform::FolderExists(folder)) return true;
+  std::vector<std::string> created;
+  std::string failed;
+  const bool made = platform::CreateFolderPath(folder, created, failed);
+  if (entry.removeOnUninstall) lists.createdFolders.insert(lists.createdFolders.end(), created.begin(), created.end());
+  if (!made) ShowRunBox(FormatMessage(LangText(Message::FolderError), failed), platform::Icon::Error, platform::Buttons::Ok);
+  return made;
 }
 
 // Buffered writes of the work copy; a failure shows when the buffer is written out.
@@ -146,7 +131,7 @@ bool ParseFileEntry(const std::string& value, FileEntry& entry) {
 bool KeepsExistingFile(const FileEntry& entry) {
   if (entry.existMode == "Skip") return true;
   if (entry.existMode == "Ask")
-    return ShowRunBox(FormatMessage(LangText("Messages", 12), entry.target), platform::Icon::Question,
+    return ShowRunBox(FormatMessage(LangText(Message::FileExists), entry.target), platform::Icon::Question,
                       platform::Buttons::YesNo) != platform::Answer::Yes;
   if (entry.existMode == "Overwrite only if newer") {
     std::optional<double> built =
@@ -178,7 +163,7 @@ FileOutcome InstallPackagedFile(platform::File& package, int index, int count, F
   switch (CopyCabinet(package, entry, index, count, workCopy)) {
     case CopyOutcome::Aborted: return FileOutcome::Aborted;
     case CopyOutcome::Failed:
-      ShowRunBox(FormatMessage("Error creating file:<#>%s<#><#>Access is denied.", workCopy), platform::Icon::Error,
+      ShowRunBox(FormatMessage(kFileAccessDenied, workCopy), platform::Icon::Error,
                  platform::Buttons::Ok);
       return FileOutcome::Fatal;
     case CopyOutcome::Copied: break;
@@ -190,7 +175,7 @@ FileOutcome InstallPackagedFile(platform::File& package, int index, int count, F
     if (entry.removeOnUninstall) lists.installedFiles.push_back(entry.target);
     return FileOutcome::Done;
   }
-  if (ShowRunBox(FormatMessage(LangText("Messages", 14), entry.target), platform::Icon::Error,
+  if (ShowRunBox(FormatMessage(LangText(Message::FileError), entry.target), platform::Icon::Error,
                  platform::Buttons::YesNo) != platform::Answer::Yes)
     return FileOutcome::Fatal;
   InstallErrors = true;

@@ -2,15 +2,17 @@
 
 #include <string>
 
-#include "app/shutdown.h"
+#include "package/shutdown.h"
 #include "form/form1.h"
 #include "install/commands.h"
 #include "install/install_files.h"
+#include "install/item_kit.h"
 #include "install/run_state.h"
 #include "install/uninstall_entry.h"
 #include "install/uninstall_log.h"
 #include "package/workdir.h"
 #include "platform/files.h"
+#include "platform/path.h"
 #include "platform/process.h"
 #include "platform/text.h"
 #include "platform/ui.h"
@@ -47,11 +49,10 @@ void RunHandlerSteps() {
   for (const HandlerStep& step : kHandlerSteps) {
     if (step.status) Form1.Label8.Caption = LangText("Install", step.status);
     if (step.status == 10) platform::ProcessMessages();
-    std::vector<std::string> keys = SetupIni.ReadSection(step.section);
     if (step.handler) {
       // The registry handler reads the other entries of its section from the scratch list.
-      Form1.ListBox1.Items = keys;
-      for (const std::string& key : keys) step.handler(SetupIni.ReadString(step.section, key, ""));
+      Form1.ListBox1.Items = SetupIni.ReadSection(step.section);
+      for (const std::string& entry : SetupIni.ReadSectionValues(step.section)) step.handler(entry);
       Form1.ListBox1.Items.clear();
     }
     if (step.status) Form1.Label14.Caption.clear();
@@ -60,14 +61,7 @@ void RunHandlerSteps() {
 
 // Writes the log out; a log that cannot be written is reported as a failed item.
 void SaveLog(const std::string& path) {
-  if (UninstallIni.SaveAs(path)) return;
-  platform::MessageBoxRequest box;
-  box.owner = platform::Owner::MainWindow;
-  box.text = FormatMessage("Error creating file:<#>%s<#><#>Access is denied.", path);
-  box.caption = "Setup";
-  box.icon = platform::Icon::Error;
-  platform::ShowMessageBox(box);
-  InstallErrors = true;
+  if (!UninstallIni.SaveAs(path)) ReportItemFailure(kFileAccessDenied, path);
 }
 
 // The end of a run that cannot go on. A log opened in the installation folder keeps what was
@@ -84,6 +78,12 @@ void SaveLog(const std::string& path) {
 void RunInstall() {
   InstallErrors = AbortRequested = false;
   const std::string installFolder = Form1.Edit1.Text = NormalisedFolder(Form1.Edit1.Text);
+  // A relative folder would put files wherever the process happens to stand: nothing is written.
+  if (!path::IsAbsolute(installFolder)) {
+    ShowRunBox(FormatMessage(LangText(Message::FolderError), installFolder), platform::Icon::Error,
+               platform::Buttons::Ok);
+    EndSetup(ExitCode::InstallFailed);
+  }
   Form1.ProgressBar1.Position = 0;
   Form1.Label8.Caption = LangText("Install", 2);
 
@@ -115,7 +115,14 @@ void RunInstall() {
   LogInstalledFiles(lists.installedFiles);
   if (UninstallEnabled && SetupBool("ShowAddRemove")) RegisterUninstallEntry(installFolder);
 
-  // A first installation's log, built in the work folder, goes into the installation folder too.
+  // A first installation's log, built in the work folder, goes into the installation folder too;
+  // a package without files has not made that folder yet.
+  if (UninstallEnabled && !platform::FolderExists(installFolder)) {
+    std::vector<std::string> created;
+    std::string failed;
+    platform::CreateFolderPath(installFolder, created, failed);
+    LogCreatedFolders(created);
+  }
   SaveLog(UninstallIni.Path());
   if (UninstallEnabled && !platform::FileExists(installedLog)) SaveLog(installedLog);
   UninstallIni.Release();

@@ -1,7 +1,6 @@
 #include "install/uninstall_entry.h"
 
-#include "app/startup.h"
-#include "install/run_state.h"
+#include "install/item_kit.h"
 #include "install/uninstall_log.h"
 #include "platform/registry.h"
 #include "platform/system.h"
@@ -47,15 +46,15 @@ bool WriteEntryValues(platform::WritableRegistryKey& key, const std::string& ins
   using K = ValueKind;
   const EntryValue values[] = {
       {"DisplayName", K::String, AppTitle},
-      {"DisplayVersion", K::String, PlaceholderValue(29)},
+      {"DisplayVersion", K::String, PlaceholderValue(Placeholder::AppVersion)},
       {"DisplayIcon", K::StringIfSet, UninstallIni.ReadString("General", "MainExecutable")},
       {"InstallLocation", K::String, installFolder},
       {"EstimatedSize", K::Dword, "", uint32_t(SetupInteger("FilesSize") / 1024)},
       {"InstallDate", K::String, DateStamp(platform::Today())},
-      {"HelpLink", K::String, ExpandPlaceholders(PlaceholderValue(32))},
-      {"Publisher", K::String, PlaceholderValue(30)},
+      {"HelpLink", K::String, ExpandPlaceholders(PlaceholderValue(Placeholder::SupportLink))},
+      {"Publisher", K::String, PlaceholderValue(Placeholder::CompanyName)},
       {"UninstallString", K::String, ExpandPlaceholders("<InstallDir>\\Uninstall.exe")},
-      {"URLInfoAbout", K::String, ExpandPlaceholders(PlaceholderValue(31))},
+      {"URLInfoAbout", K::String, ExpandPlaceholders(PlaceholderValue(Placeholder::WebSite))},
   };
   for (const EntryValue& value : values)
     if (!WriteEntryValue(key, value)) return false;
@@ -65,17 +64,10 @@ bool WriteEntryValues(platform::WritableRegistryKey& key, const std::string& ins
 }  // namespace
 
 void RegisterUninstallEntry(const std::string& installFolder) {
-  const std::string keyPath = kUninstallKeyPrefix + PlaceholderValue(28);
+  const std::string keyPath = kUninstallKeyPrefix + PlaceholderValue(Placeholder::AppName);
   platform::WritableRegistryKey key;
   if (!key.Create(platform::RegistryRoot::LocalMachine, keyPath) || !WriteEntryValues(key, installFolder) ||
-      !key.Close()) {
-    platform::MessageBoxRequest box;
-    box.owner = platform::Owner::MainWindow;
-    box.text = FormatMessage(LangText("Messages", 15), "HKEY_LOCAL_MACHINE\\" + keyPath);
-    box.caption = "Setup";
-    box.icon = platform::Icon::Error;
-    platform::ShowMessageBox(box);
-    InstallErrors = true;
-  }
+      !key.Close())
+    ReportItemFailure(Message::UninstallEntryError, "HKEY_LOCAL_MACHINE\\" + keyPath);
   LogUninstallItem("RegistryKeys", "HKEY_LOCAL_MACHINE*?" + keyPath);
 }

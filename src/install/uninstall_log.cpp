@@ -92,14 +92,14 @@ void WriteLogHeader(const std::string& installFolder) {
   for (int key = 0; key <= 8; ++key)
     UninstallIni.WriteString("Updater", text::FromInt(key), ExpandPlaceholders(LangText("Updater", key)));
   auto flag = [](const char* key) { return std::string(SetupBool(key) ? "1" : "0"); };
-  UninstallIni.WriteString("General", "AppName", PlaceholderValue(28));
-  UninstallIni.WriteString("General", "AppVersion", PlaceholderValue(29));
+  UninstallIni.WriteString("General", "AppName", PlaceholderValue(Placeholder::AppName));
+  UninstallIni.WriteString("General", "AppVersion", PlaceholderValue(Placeholder::AppVersion));
   UninstallIni.WriteString("General", "Admin", flag("Admin"));
   const std::string mainExecutable = SetupString("MainExecutable");
   if (!mainExecutable.empty())
     UninstallIni.WriteString("General", "MainExecutable", ExpandPlaceholders(mainExecutable));
   UninstallIni.WriteString("General", "InstallDir", installFolder);
-  UninstallIni.WriteString("General", "ProgramGroupDir", PlaceholderValue(26));
+  UninstallIni.WriteString("General", "ProgramGroupDir", PlaceholderValue(Placeholder::ProgramGroup));
   if (UninstallEnabled) {
     UninstallIni.WriteString("General", "UninstallURL",
                              SetupBool("VisitUninstallPage") ? ExpandPlaceholders(SetupString("UninstallURL")) : "");

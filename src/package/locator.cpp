@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "script/ini_file.h"
+#include "platform/text.h"
 
 int32_t PackageOffset = 0;
 
@@ -17,7 +17,7 @@ bool ReadAt(platform::File& file, int64_t position, void* buffer, int64_t count)
 std::optional<int32_t> ReadField(platform::File& file, int64_t position) {
   char field[kSizeFieldLength];
   if (!ReadAt(file, position, field, kSizeFieldLength)) return std::nullopt;
-  return ParseInteger(std::string(field, kSizeFieldLength));
+  return text::ParseInteger(std::string(field, kSizeFieldLength));
 }
 
 uint32_t U32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }

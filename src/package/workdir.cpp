@@ -5,10 +5,10 @@
 #include "platform/process.h"
 
 std::string WorkDir;
+bool WorkDirCreated = false;
 
 namespace {
 
-bool created = false;
 uint32_t randomSeed = 0;
 
 // A linear congruential generator, the classic one of Pascal runtimes.
@@ -35,7 +35,7 @@ void DrawWorkDir() {
 bool CreateWorkDir() {
   for (int draw = 0; draw < kDraws; ++draw, WorkDir = DrawName()) {
     if (platform::CreateFolder(WorkDir)) {
-      created = true;
+      WorkDirCreated = true;
       return true;
     }
     // Only a name that is taken is worth another draw; anything else fails every time.
@@ -46,7 +46,7 @@ bool CreateWorkDir() {
 }
 
 void RemoveWorkDir() {
-  if (!created || WorkDir.empty()) return;
+  if (!WorkDirCreated || WorkDir.empty()) return;
   for (const platform::FolderEntry& entry : platform::ListFolder(WorkDir + "\\*")) {
     if (entry.isFolder) continue;
     std::string file = path::Join(WorkDir, entry.name);
@@ -57,9 +57,4 @@ void RemoveWorkDir() {
     platform::RemoveFile(file);
   }
   if (platform::FolderExists(WorkDir)) platform::RemoveFolder(WorkDir);
-}
-
-void ResetWorkDir() {
-  WorkDir.clear();
-  created = false;
 }

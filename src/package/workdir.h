@@ -5,6 +5,7 @@
 #include <string>
 
 extern std::string WorkDir;  // full path, no trailing backslash
+extern bool WorkDirCreated;  // whether this process created WorkDir: only then is it removed
 
 // Seeds the random generator from the clock and draws the first name.
 void DrawWorkDir();
@@ -17,6 +18,3 @@ bool CreateWorkDir();
 // Deletes the files directly in the work folder (subfolders are left, failures ignored), then
 // the folder itself if it can be. Does nothing unless this process created the folder.
 void RemoveWorkDir();
-
-// Forgets the work folder without touching it (for a fresh start in tests).
-void ResetWorkDir();

@@ -1,6 +1,8 @@
 // The parts of the file interface that are the same on every platform.
 #include "platform/files.h"
 
+#include "platform/path.h"
+
 namespace platform {
 
 File& File::operator=(File&& other) noexcept {
@@ -22,6 +24,20 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   if (file.Read(&contents[0], size) != size) {
     contents.clear();
     return false;
+  }
+  return true;
+}
+
+bool CreateFolderPath(const std::string& folder, std::vector<std::string>& created, std::string& failed) {
+  for (size_t pos = path::RootLength(folder) + 1; pos <= folder.size(); ++pos) {
+    if ((pos < folder.size() && folder[pos] != '\\') || folder[pos - 1] == '\\') continue;
+    const std::string level = folder.substr(0, pos);
+    if (FolderExists(level)) continue;
+    if (!CreateFolder(level)) {
+      failed = level;
+      return false;
+    }
+    created.push_back(level);
   }
   return true;
 }

@@ -20,6 +20,10 @@ bool FileExists(const std::string& path);    // a file, not a folder
 bool FolderExists(const std::string& path);
 // Creates one folder level. False when it already exists, its parent is missing, or it is refused.
 bool CreateFolder(const std::string& path);
+// Creates the folder and every missing folder above it, one level at a time, outermost first;
+// `created` gets each folder made. False at the first level that cannot be created (`failed`
+// names it); the levels made before it stay.
+bool CreateFolderPath(const std::string& folder, std::vector<std::string>& created, std::string& failed);
 bool RemoveFile(const std::string& path);    // fails on a read-only file, as on Windows
 bool RemoveFolder(const std::string& path);  // empty folders only
 // Replaces `to` if it exists (not when it is read-only).

@@ -20,6 +20,12 @@ size_t RootLength(const std::string& p) {
   return 0;
 }
 
+bool IsAbsolute(const std::string& p) {
+  const size_t root = RootLength(p);
+  if (root == 2) return ((p[0] | 0x20) >= 'a' && (p[0] | 0x20) <= 'z') && (p.size() == 2 || p[2] == '\\');
+  return root > 2;
+}
+
 std::string FolderOf(const std::string& p) {
   size_t cut = LastSeparator(p);
   if (cut == std::string::npos) return "";

@@ -4,6 +4,11 @@
 #include <string>
 #include <vector>
 
+// The program's own start, defined above the platform layer by each program: the process
+// entry calls it once the process is set up and ends with the exit code it returns. Nothing
+// may escape it.
+int ProgramMain() noexcept;
+
 namespace platform {
 
 std::string ProgramPath();                  // full path of the running program's file

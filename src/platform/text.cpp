@@ -54,4 +54,34 @@ std::string Trim(const std::string& s) {
   return begin == std::string::npos ? "" : s.substr(begin, end - begin + 1);
 }
 
+std::optional<int32_t> ParseInteger(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  unsigned base = 10;
+  if (i < text.size() && text[i] == '$') {
+    base = 16, i += 1;
+  } else if (text.size() > 2 && i + 1 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X')) {
+    base = 16, i += 2;
+  }
+  if (i == text.size()) return std::nullopt;
+  // Decimal numbers must fit the signed range; hexadecimal ones may use all 32 bits, read as
+  // a signed number ("$FFFFFFFF" is -1).
+  const uint64_t limit = base == 16 ? 0xFFFFFFFFu : negative ? 0x80000000u : 0x7FFFFFFFu;
+  uint64_t magnitude = 0;
+  for (; i < text.size(); ++i) {
+    char c = LowerAscii(text[i]);
+    unsigned digit;
+    if (c >= '0' && c <= '9') digit = unsigned(c - '0');
+    else if (base == 16 && c >= 'a' && c <= 'f') digit = unsigned(c - 'a' + 10);
+    else return std::nullopt;
+    magnitude = magnitude * base + digit;
+    if (magnitude > limit) return std::nullopt;
+  }
+  uint32_t bits = uint32_t(magnitude);
+  if (negative) bits = 0u - bits;
+  return int32_t(bits);
+}
+
 }  // namespace text

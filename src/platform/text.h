@@ -2,6 +2,8 @@
 // letters, which is what every name the program compares (sections, keys, file names of its
 // own) is made of.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace text {
@@ -18,5 +20,11 @@ std::string ReplaceAllIgnoringCase(const std::string& s, const std::string& from
 std::string FromInt(long long value);
 // Without the blanks (spaces and tabs) around it.
 std::string Trim(const std::string& s);
+
+// A text as a signed 32-bit integer, as INI values and the package's size fields read: decimal,
+// hexadecimal after "$", or after "0x"/"0X" when the text is longer than two characters;
+// nothing when it does not convert. Leading spaces and a sign are allowed, trailing characters are not; a decimal number must
+// fit the signed range, a hexadecimal one may use all 32 bits ("$FFFFFFFF" is -1).
+std::optional<int32_t> ParseInteger(const std::string& text);
 
 }  // namespace text

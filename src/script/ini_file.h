@@ -55,13 +55,10 @@ class IniFile {
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
   bool ReadBool(const std::string& section, const std::string& key, bool def) const;
   std::vector<std::string> ReadSection(const std::string& section) const;  // key names, file order
+  // The values of the keys ReadSection lists, in file order: a list section's raw entries.
+  std::vector<std::string> ReadSectionValues(const std::string& section) const;
   bool ValueExists(const std::string& section, const std::string& key) const;
 
  private:
   std::string path_;
 };
-
-// A text as a signed 32-bit integer by the rules above; nothing when it does not convert.
-// Leading spaces and a sign are allowed, trailing characters are not; a decimal number must
-// fit the signed range, a hexadecimal one may use all 32 bits ("$FFFFFFFF" is -1).
-std::optional<int32_t> ParseInteger(const std::string& text);

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 
 IniFile SetupIni;
+std::string AppTitle;
 
 namespace {
 
@@ -83,7 +84,7 @@ std::string SetupString(const char* key) {
 }
 
 int32_t SetupInteger(const char* key) {
-  return SetupIni.ReadInteger(kSection, key, *ParseInteger(KnownKey(key, I).defaultValue));
+  return SetupIni.ReadInteger(kSection, key, *text::ParseInteger(KnownKey(key, I).defaultValue));
 }
 
 bool SetupBool(const char* key) {

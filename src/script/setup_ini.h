@@ -9,6 +9,7 @@
 #include "script/ini_file.h"
 
 extern IniFile SetupIni;
+extern std::string AppTitle;  // [Setup] AppName and AppVersion joined by one blank, set at start-up
 
 enum class SetupKeyType { Boolean, String, Integer };
 

@@ -138,19 +138,23 @@ TEST_F(CabinetContract, DecoderReportsStoredFieldsInOrder) {
   EXPECT_EQ(sink.contents[2], "");
 }
 
-// Whichever step the sink refuses, for the second file, the decoding stops there and fails.
+// Whichever step the sink refuses, for the second file, the decoding stops there and fails;
+// a sink that throws refuses too, without anything unwinding through the decoder's library.
 TEST_F(CabinetContract, ASinkRefusalStopsTheDecoding) {
   WriteText(cab_, GcabCabinet());
   using Step = cabtest::RecordingSink::Step;
   const struct {
     Step step;
     int ends;
-  } cases[] = {{Step::Begin, 1}, {Step::Write, 1}, {Step::End, 2}};
+    bool throws;
+  } cases[] = {{Step::Begin, 1, false}, {Step::Write, 1, false}, {Step::End, 2, false},
+               {Step::Begin, 1, true},  {Step::Write, 1, true},  {Step::End, 2, true}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(int(c.step));
+    SCOPED_TRACE(std::to_string(int(c.step)) + (c.throws ? " throwing" : ""));
     cabtest::RecordingSink sink;
     sink.refuse = c.step;
     sink.refuseAt = 1;
+    sink.throws = c.throws;
     EXPECT_FALSE(DecodeCabinet(cab_, sink));
     EXPECT_EQ(sink.files.size(), 2u);
     EXPECT_EQ(sink.ends, c.ends);

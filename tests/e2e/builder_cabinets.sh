@@ -139,7 +139,7 @@ zx_expect_eq "picture sizes" "471054 82334" "$(zx_size fdi/config/zxwizard.bmp) 
 # Without the languages or a picture it would end with the corrupted-package box.
 zx_case "built-in languages and pictures: the setup starts"
 mkdir defaults
-printf '[Setup]\r\nAppName=Defaults\r\nSilentInstall=1\r\n' >defaults/setup.ini
+printf '[Setup]\r\nAppName=Defaults\r\nSilentInstall=1\r\nInstallationPath=C:\\Defaults\r\n' >defaults/setup.ini
 "$ZX_MKPACKAGE" defaults -o defaults.exe --stub "$ZX_SETUP" >defaults.log 2>&1 ||
   zx_fail "mkpackage failed: $(cat defaults.log)"
 zx_clear_temp

@@ -13,6 +13,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -122,6 +123,7 @@ class RecordingSink : public platform::CabinetSink {
   enum class Step { None, Begin, Write, End };
   Step refuse = Step::None;
   size_t refuseAt = 0;
+  bool throws = false;  // refuse by throwing, as a sink that runs out of memory does
 
   std::vector<platform::CabinetFile> files;
   std::vector<std::string> contents;
@@ -142,7 +144,11 @@ class RecordingSink : public platform::CabinetSink {
   }
 
  private:
-  bool Refused(Step step) const { return refuse == step && files.size() - 1 == refuseAt; }
+  bool Refused(Step step) const {
+    const bool refused = refuse == step && files.size() - 1 == refuseAt;
+    if (refused && throws) throw std::bad_alloc();
+    return refused;
+  }
 };
 
 }  // namespace cabtest

@@ -1,44 +1,15 @@
 #include "package_fixture.h"
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
+
+#include "cabinet_fixture.h"
+#include "host_util.h"
+#include "package/package_format.h"
 
 namespace fixture {
 
-namespace {
-void Put16(std::string& s, unsigned v) {
-  s += char(v & 255);
-  s += char((v >> 8) & 255);
-}
-void Put32(std::string& s, unsigned v) {
-  Put16(s, v & 0xFFFF);
-  Put16(s, v >> 16);
-}
-}  // namespace
-
 std::string Bitmap24(int width, int height) {
-  unsigned stride = (unsigned(width) * 3 + 3) & ~3u;
-  unsigned pixels = stride * unsigned(height);
-  std::string b = "BM";
-  Put32(b, 54 + pixels);
-  Put32(b, 0);
-  Put32(b, 54);
-  Put32(b, 40);
-  Put32(b, unsigned(width));
-  Put32(b, unsigned(height));
-  Put16(b, 1);
-  Put16(b, 24);
-  Put32(b, 0);
-  Put32(b, pixels);
-  Put32(b, 2835);
-  Put32(b, 2835);
-  Put32(b, 0);
-  Put32(b, 0);
-  b.append(pixels, '\x80');
-  return b;
+  const std::string header = testutil::Bitmap24Header(width, height);
+  return header + std::string(testutil::Bitmap24PixelBytes(width, height), '\x80');
 }
 
 Files ValidConfiguration(const std::string& setupIni) {
@@ -49,33 +20,16 @@ Files ValidConfiguration(const std::string& setupIni) {
 }
 
 std::string MakeCabinet(const Files& files) {
-  char folder[] = "/tmp/cabfix.XXXXXX";
-  if (!mkdtemp(folder)) throw std::runtime_error("mkdtemp");
-  std::string dir = folder, names;
-  for (const auto& file : files) {
-    std::ofstream(dir + "/" + file.first, std::ios::binary) << file.second;
-    names += " '" + file.first + "'";
-  }
-  std::string command = "cd '" + dir + "' && gcab -c -z out.cab" + names + " >/dev/null 2>&1";
-  if (std::system(command.c_str()) != 0) throw std::runtime_error("gcab failed: " + command);
-  std::ifstream in(dir + "/out.cab", std::ios::binary);
-  std::stringstream cabinet;
-  cabinet << in.rdbuf();
-  std::system(("rm -rf '" + dir + "'").c_str());
-  return cabinet.str();
-}
-
-std::string Field(long long value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%010lld", value);
-  return buffer;
+  std::vector<cabtest::CabEntry> entries;
+  for (const auto& file : files) entries.push_back({file.first, file.second});
+  return cabtest::MakeCabinet(entries);
 }
 
 std::string MakePackage(const std::string& cabinet, Placement placement, size_t stubSize, const std::string& rest) {
   std::string stub = "MZ";
-  size_t size = placement == Placement::FixedOffset ? 250368 : stubSize;
+  size_t size = placement == Placement::FixedOffset ? size_t(kFixedPackageOffset) : stubSize;
   stub.resize(size, 'x');
-  return stub + Field(cabinet.size()) + cabinet + rest + Field(static_cast<long long>(size));
+  return stub + SizeField(cabinet.size()) + cabinet + rest + SizeField(size);
 }
 
 }  // namespace fixture

@@ -18,9 +18,6 @@ Files ValidConfiguration(const std::string& setupIni = "[Setup]\nAppName=Demo\n"
 // An MSZIP cabinet made by gcab from the files (flat names).
 std::string MakeCabinet(const Files& files);
 
-// A ten-character decimal field.
-std::string Field(long long value);
-
 enum class Placement { FixedOffset, Trailer };
 
 // Stub bytes (padded to the fixed offset for FixedOffset, else of `stubSize`), the size field,

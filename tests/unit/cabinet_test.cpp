@@ -9,6 +9,7 @@
 #include "platform/cabinet.h"
 #include "platform/files.h"
 #include "platform/sim/sim.h"
+#include "fresh_process.h"
 
 using cabtest::CabEntry;
 
@@ -26,7 +27,7 @@ int64_t HostMtime(const std::string& windowsPath) {
 
 class CabinetTest : public ::testing::Test {
  protected:
-  void SetUp() override { sim::Reset(); }
+  void SetUp() override { fixture::FreshProcess(); }
 
   static void PutCabinet(const std::string& cab) { sim::WriteFile(kCab, cab); }
 };
@@ -60,7 +61,7 @@ TEST_F(CabinetTest, EveryFailureIsFalse) {
       cabtest::MakeCabinet({{"first.txt", "first"}, {"sub\\big.bin", PatternData(70000)}, {"last.txt", "last"}});
   for (const FailureCase& c : kFailures) {
     SCOPED_TRACE(c.what);
-    sim::Reset();
+    fixture::FreshProcess();
     PutCabinet(good);
     c.prepare();
     EXPECT_FALSE(ExtractCabinet(kCab, kTarget));
@@ -90,7 +91,7 @@ TEST_F(CabinetTest, UnsafeStoredNamesAreRefused) {
                          "C:\\evil.txt"};
   for (const char* name : names) {
     SCOPED_TRACE(name);
-    sim::Reset();
+    fixture::FreshProcess();
     std::string cab = cabtest::MakeCabinet({{"ok.txt", "ok"}, {"placeholder", "evil"}});
     cabtest::SetStoredName(cab, 1, name);
     ASSERT_EQ(cabtest::ReadLayout(cab).files[1].name, name);

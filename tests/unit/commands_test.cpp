@@ -6,13 +6,14 @@
 #include "install/commands.h"
 #include "install/uninstall_log.h"
 #include "platform/sim/sim.h"
+#include "fresh_process.h"
 
 namespace {
 
 class CommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::Reset();
+    fixture::FreshProcess();
     Form1 = TForm1();
     Form1.Edit1.Text = "C:\\Tools";
     sim::WriteFile("C:\\Tools\\tool.exe", "MZ");

@@ -5,6 +5,7 @@
 #include "install/file_dates.h"
 #include "platform/files.h"
 #include "platform/sim/sim.h"
+#include "fresh_process.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST(FileDatesTest, ReadsTheBuildDateInTheUsersOrder) {
 }
 
 TEST(FileDatesTest, AFileTimeHasTwoSecondResolutionAndAMissingFileIsZero) {
-  sim::Reset();
+  fixture::FreshProcess();
   sim::WriteFile("C:\\a.txt", "a");
   // 4 March 2025, 13:05:09 as an MS-DOS date and time: seconds are stored halved.
   const uint16_t dosDate = uint16_t((2025 - 1980) << 9 | 3 << 5 | 4), dosTime = uint16_t(13 << 11 | 5 << 5 | 9 / 2);

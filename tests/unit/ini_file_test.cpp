@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/sim/sim.h"
+#include "platform/text.h"
 #include "script/ini_file.h"
+#include "fresh_process.h"
 
 namespace {
 
@@ -16,7 +18,7 @@ const char kPath[] = "C:\\t\\setup.ini";
 
 class IniFileTest : public ::testing::Test {
  protected:
-  void SetUp() override { sim::Reset(); }
+  void SetUp() override { fixture::FreshProcess(); }
 
   IniFile Write(const std::string& contents) {
     sim::WriteFile(kPath, contents);
@@ -157,7 +159,7 @@ TEST_F(IniFileTest, ParseInteger) {
       {"true", false, 0},
   };
   for (const Case& c : cases) {
-    std::optional<int32_t> value = ParseInteger(c.text);
+    std::optional<int32_t> value = text::ParseInteger(c.text);
     EXPECT_EQ(value.has_value(), c.converts) << '"' << c.text << '"';
     if (value && c.converts) {
       EXPECT_EQ(*value, c.value) << '"' << c.text << '"';

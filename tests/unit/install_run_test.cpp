@@ -8,12 +8,17 @@
 #include "app/startup.h"
 #include "form/form1.h"
 #include "install/install_files.h"
+#include "install/item_kit.h"
 #include "install/run_state.h"
 #include "package/locator.h"
 #include "platform/files.h"
+#include "platform/text.h"
+#include "script/languages.h"
 #include "platform/sim/sim.h"
 #include "package_fixture.h"
+#include "install_fixture.h"
 #include "process_run.h"
+#include "fresh_process.h"
 
 namespace {
 
@@ -24,55 +29,19 @@ const char kFolder[] = "C:\\Program Files\\Wren";
 const char kLog[] = "C:\\Program Files\\Wren\\Uninstall.ini";
 const char kEntryKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Wren";
 
-const char kLanguage[] =
-    "[Info]\nid=1033\n"
-    "[Install]\n2=Installing files...\n3=Creating shortcuts...\n10=Finishing setup...\n"
-    "[Messages]\n12=File \"%s\" already exists.\n13=Error creating directory:<#>%s\n"
-    "14=Error creating file:<#>%s<#><#>Would you like to continue?\n"
-    "15=Error creating registry key:<#>%s<#><#>Access is denied.\n"
-    "[Uninstall]\n0=<AppName> <AppVersion> Uninstall\n1=Remove <AppName>?%n%nSure?\n2=Removed.\n3=Visit?\n"
-    "4=Close <AppName>.\n5=Restart?\n6=Admin only.\n"
-    "[Updater]\n0=Product Details\n1=Name:\n2=Installed Version:\n3=Check Update\n4=Close\n5=Incorrect.\n"
-    "6=No connection.\n7=New version: %s\n8=No updates.\n";
-
-struct PackagedFile {
-  std::string target;   // as the [Files] entry gives it
-  std::string content;  // "" with a blank entry: a key without a file
-  std::string mode = "Overwrite";
-  std::string remove = "Yes";
-};
+using fixture::PackagedFile;
 
 class InstallRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::Reset();
-    ResetSetupState();
+    fixture::FreshProcess();
     sim::Machine().shellFolders[2] = "C:\\Menu\\Programs";
     platform::CreateFolder("C:\\Program Files");
   }
 
-  // The package: [Setup] lines (SilentInstall and FilesCount added), the files with their
-  // cabinets back to back, and any further sections.
-  void Package(const std::string& setup, const std::vector<PackagedFile>& files, const std::string& sections = "",
-               const std::vector<std::string>& cabinetOverride = {}) {
-    std::string ini = "[Setup]\nAppName=Wren\nAppVersion=1.0\nSilentInstall=1\nFilesCount=" +
-                      std::to_string(files.size()) + "\n" + setup + "[Files]\n";
-    std::string cabinets;
-    for (size_t i = 0; i < files.size(); ++i) {
-      const PackagedFile& file = files[i];
-      if (file.target.empty()) continue;
-      std::string cabinet = i < cabinetOverride.size() && !cabinetOverride[i].empty()
-                                ? cabinetOverride[i]
-                                : fixture::MakeCabinet({{file.target.substr(file.target.rfind('\\') + 1), file.content}});
-      ini += std::to_string(i) + "=" + file.target + "?" + std::to_string(cabinet.size()) + "?" + file.mode + "?" +
-             file.remove + "\n";
-      cabinets += cabinet;
-    }
-    ini += sections;
-    fixture::Files config = fixture::ValidConfiguration(ini);
-    config[1].second = kLanguage;
-    sim::WriteFile("C:\\setup.exe",
-                   fixture::MakePackage(fixture::MakeCabinet(config), fixture::Placement::Trailer, 4096, cabinets));
+  static void Package(const std::string& setup, const std::vector<PackagedFile>& files, const std::string& sections = "",
+                      const std::vector<std::string>& cabinets = {}) {
+    fixture::WriteInstallPackage(setup, files, sections, cabinets);
   }
 
   static int Run() { return fixture::RunUntilEnd(FormCreate); }
@@ -321,7 +290,7 @@ TEST_F(InstallRunTest, FailuresEndAsTheirKindSays) {
       std::string package = sim::ReadFile("C:\\setup.exe");
       fixture::Files config = fixture::ValidConfiguration(
           "[Setup]\nAppName=Wren\nSilentInstall=1\nFilesCount=1\nInstallationPath=C:\\App\n[Files]\n" + c.files);
-      config[1].second = kLanguage;
+      config[1].second = fixture::kInstallLanguage;
       sim::WriteFile("C:\\setup.exe", fixture::MakePackage(fixture::MakeCabinet(config), fixture::Placement::Trailer,
                                                            4096, c.cabinets.empty() ? good : c.cabinets[0]));
     }
@@ -416,6 +385,71 @@ TEST_F(InstallRunTest, TheInstalledProgramsEntryNeedsUninstallAndReportsARefusal
                                               std::string(kEntryKey) + "\r\n\r\nAccess is denied."});
   EXPECT_NE(sim::ReadFile("C:\\App\\Uninstall.ini").find("[RegistryKeys]\r\n0=HKEY_LOCAL_MACHINE*?" + std::string(kEntryKey)),
             std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InstallFolderTest, APackageWithoutFilesMakesTheFolderItsLogGoesInto) {
+  fixture::InstallOutcome outcome =
+      fixture::SilentInstall("InstallationPath=C:\\Programs\\Wren\\Tools\nUninstall=1\nShowAddRemove=1\n",
+                             "[Commands]\n0=x.exe*?*?Hide*?Before Uninstallation*?No\n");
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_TRUE(outcome.boxes.empty()) << outcome.BoxTexts()[0];
+  EXPECT_NE(outcome.log.find("[Files]\r\n0=C:\\Programs\\Wren\\Tools\\Uninstall.ini\r\n"), std::string::npos)
+      << outcome.log;
+  // Outermost first, so that the uninstaller's removal in reverse order empties them.
+  EXPECT_NE(outcome.log.find("[Folders]\r\n0=C:\\Programs\r\n1=C:\\Programs\\Wren\r\n2=C:\\Programs\\Wren\\Tools\r\n"),
+            std::string::npos)
+      << outcome.log;
+  EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::LocalMachine, kEntryKey, "UninstallString").text,
+            "C:\\Programs\\Wren\\Tools\\Uninstall.exe");
+
+  // An existing folder is not the installation's to remove.
+  sim::Reset();
+  platform::CreateFolder("C:\\Programs");
+  fixture::WriteInstallPackage("InstallationPath=C:\\Programs\nUninstall=1\n", {});
+  outcome = fixture::RunInstallation();
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(outcome.log.find("[Folders]"), std::string::npos) << outcome.log;
+}
+
+TEST(InstallFolderTest, AFolderThatIsNotAbsoluteEndsTheRunBeforeAnythingIsWritten) {
+  const char* const folders[] = {"", "  \\  ", "Wren", "\\Wren", "C:Wren", "1:\\Wren", ".\\Wren"};
+  for (const char* folder : folders) {
+    fixture::InstallOutcome outcome = fixture::SilentInstall(
+        "InstallationPath=" + std::string(folder) + "\nUninstall=1\nShowAddRemove=1\n",
+        "[Commands]\n0=x.exe*?*?Hide*?After Installation*?Yes\n", {{"<InstallDir>\\a.txt", "a"}});
+    EXPECT_EQ(outcome.exitCode, 4) << folder;
+    const std::string shown = text::Trim(folder) == "\\" ? "" : text::Trim(folder);
+    EXPECT_EQ(outcome.BoxTexts(), std::vector<std::string>{"Error creating directory:\r\n" + shown}) << folder;
+    EXPECT_FALSE(outcome.workFolderLeft) << folder;
+    std::vector<std::string> left;
+    for (const auto& entry : platform::ListFolder("C:\\*")) left.push_back(entry.name);
+    EXPECT_EQ(left, (std::vector<std::string>{"Temp", "setup.exe"})) << folder;
+    EXPECT_TRUE(sim::Machine().processes.empty()) << folder;
+    EXPECT_TRUE(sim::Machine().registry.empty()) << folder;
+  }
+  // A drive's root is an installation folder.
+  fixture::InstallOutcome outcome = fixture::SilentInstall("InstallationPath=C:\\\n", "", {{"<InstallDir>\\a.txt", "a"}});
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_EQ(sim::ReadFile("C:\\a.txt"), "a");
+}
+
+TEST(ItemKitTest, AFailedItemIsReportedAsTheRunReportsItsItems) {
+  fixture::FreshProcess();
+  sim::WriteFile("C:\\English.lng", fixture::kInstallLanguage);
+  LangIni = IniFile("C:\\English.lng");
+  ReportItemFailure(Message::ShortcutError, "C:\\Menu\\Wren.lnk");
+  EXPECT_TRUE(InstallErrors);
+  ASSERT_EQ(sim::Machine().messageBoxes.size(), 1u);
+  const platform::MessageBoxRequest& box = sim::Machine().messageBoxes[0].request;
+  EXPECT_EQ(box.text, "Error creating shortcut:\r\nC:\\Menu\\Wren.lnk");
+  EXPECT_EQ(box.caption, "Setup");
+  EXPECT_EQ(box.icon, platform::Icon::Error);
+  EXPECT_EQ(box.buttons, platform::Buttons::Ok);
+  EXPECT_EQ(box.owner, platform::Owner::MainWindow);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/sim/sim.h"
 #include "script/languages.h"
 #include "package_fixture.h"
+#include "fresh_process.h"
 
 namespace {
 
@@ -29,8 +30,7 @@ const std::string kRussian = LanguageFile("1049", "ru", "RU");
 class LanguageChoiceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::Reset();
-    ResetSetupState();
+    fixture::FreshProcess();
   }
 
   // Starts a package holding the given language files behind the script's [Setup] lines.

@@ -14,6 +14,8 @@
 
 #include "platform/sim/sim.h"
 #include "script/ini_file.h"
+#include "fresh_process.h"
+#include "host_util.h"
 
 namespace {
 
@@ -39,11 +41,6 @@ const Language kLanguages[] = {
     {"Polish", "1045", "pl", CodePage::Cp1250, "\x94"},    // „%s”
     {"Russian", "1049", "ru", CodePage::Cp1251, "\xBB"},   // «%s»
 };
-
-std::string ReadHostFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The file's lines without their CR LF; a line end of another kind is a failure.
 std::vector<std::string> Lines(const std::string& bytes) {
@@ -116,13 +113,13 @@ IniFile Load(const std::string& name, const std::string& bytes) {
 }
 
 TEST(LanguageFiles, TranslationsMatchEnglishAndTheirCodePage) {
-  sim::Reset();
+  fixture::FreshProcess();
   std::set<std::string> expectedFiles, files;
   for (const Language& language : kLanguages) expectedFiles.insert(std::string(language.name) + ".lng");
   for (const auto& entry : std::filesystem::directory_iterator(kFolder)) files.insert(entry.path().filename().string());
   EXPECT_EQ(files, expectedFiles) << "every file in " << kFolder << " needs a row here";
 
-  const std::string englishBytes = ReadHostFile(kFolder + "English.lng");
+  const std::string englishBytes = testutil::ReadFile(kFolder + "English.lng");
   ASSERT_FALSE(englishBytes.empty());
   const IniFile english = Load("English", englishBytes);
   const std::vector<std::string> englishSections = Sections(Lines(englishBytes));
@@ -134,7 +131,7 @@ TEST(LanguageFiles, TranslationsMatchEnglishAndTheirCodePage) {
 
   for (const Language& language : kLanguages) {
     SCOPED_TRACE(language.name);
-    const std::string bytes = ReadHostFile(kFolder + language.name + ".lng");
+    const std::string bytes = testutil::ReadFile(kFolder + language.name + ".lng");
     ASSERT_FALSE(bytes.empty());
     const std::vector<std::string> lines = Lines(bytes);
 
@@ -172,8 +169,8 @@ TEST(LanguageFiles, TranslationsMatchEnglishAndTheirCodePage) {
 }
 
 TEST(LanguageFiles, EnglishWording) {
-  sim::Reset();
-  const IniFile english = Load("English", ReadHostFile(kFolder + "English.lng"));
+  fixture::FreshProcess();
+  const IniFile english = Load("English", testutil::ReadFile(kFolder + "English.lng"));
   struct Case {
     const char* section;
     const char* key;

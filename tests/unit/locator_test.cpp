@@ -4,6 +4,7 @@
 #include "package/locator.h"
 #include "platform/sim/sim.h"
 #include "package_fixture.h"
+#include "fresh_process.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ Located Locate(const std::string& contents) {
 
 class LocatorTest : public ::testing::Test {
  protected:
-  void SetUp() override { sim::Reset(); }
+  void SetUp() override { fixture::FreshProcess(); }
 };
 
 TEST_F(LocatorTest, ASignedSetupIsFoundBeforeItsCertificateTable) {
@@ -56,7 +57,7 @@ TEST_F(LocatorTest, ASignedSetupIsFoundBeforeItsCertificateTable) {
   for (uint16_t magic : {uint16_t(0x10b), uint16_t(0x20b)}) {
     for (size_t stubSize : {size_t(4096), size_t(4099)}) {  // with and without padding before the table
       std::string stub = PeStub(magic, stubSize);
-      std::string package = stub + fixture::Field(cabinet.size()) + cabinet + fixture::Field(stubSize);
+      std::string package = stub + SizeField(cabinet.size()) + cabinet + SizeField(stubSize);
       Located located = Locate(Signed(package, magic));
       EXPECT_TRUE(located.found) << magic << " " << stubSize;
       EXPECT_EQ(located.location.offset, int32_t(stubSize));
@@ -67,14 +68,14 @@ TEST_F(LocatorTest, ASignedSetupIsFoundBeforeItsCertificateTable) {
 
 TEST_F(LocatorTest, ACertificateTableThatDoesNotEndTheFileIsNotFollowed) {
   std::string stub = PeStub(0x10b, 4096);
-  std::string package = stub + fixture::Field(5) + "ccccc" + fixture::Field(4096);
+  std::string package = stub + SizeField(5) + "ccccc" + SizeField(4096);
   std::string file = Signed(package, 0x10b) + "tail after the table";
   EXPECT_FALSE(Locate(file).found);
 }
 
 TEST_F(LocatorTest, TheFixedOffsetWinsOverTheTrailer) {
   std::string stub = PeStub(0x10b, kFixedPackageOffset);
-  std::string file = stub + fixture::Field(3) + "abc" + fixture::Field(12);  // the trailer lies
+  std::string file = stub + SizeField(3) + "abc" + SizeField(12);  // the trailer lies
   Located located = Locate(file);
   EXPECT_TRUE(located.found);
   EXPECT_EQ(located.location.offset, kFixedPackageOffset);
@@ -90,7 +91,7 @@ TEST_F(LocatorTest, FieldsAreSignedThirtyTwoBitNumbers) {
       {"000000003 ", false}, {"0x00000003", true},  {"-000000003", false},
   };
   for (const Case& c : cases) {
-    std::string file = std::string(100, 'x') + c.field + "abc" + fixture::Field(100);
+    std::string file = std::string(100, 'x') + c.field + "abc" + SizeField(100);
     EXPECT_EQ(Locate(file).found, c.found) << c.field;
   }
 }

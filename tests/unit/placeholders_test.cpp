@@ -10,6 +10,7 @@
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
 #include "script/variables.h"
+#include "fresh_process.h"
 
 using platform::RegistryRoot;
 
@@ -21,8 +22,7 @@ const char kShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Expl
 class PlaceholderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::Reset();
-    ResetSetupState();
+    fixture::FreshProcess();
     UseScript("[Setup]\r\nAppName=Demo\r\nAppVersion=2.5\r\n");
   }
 

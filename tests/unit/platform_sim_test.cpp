@@ -65,4 +65,17 @@ TEST(SimProcesses, AProgramRunsBeforeTheWaitReturnsUnlessStartsAreRefused) {
   }
 }
 
+TEST(SimRegistry, ARefusedValueWriteFailsAndLeavesTheValueAsItWas) {
+  sim::Reset();
+  sim::SetRegistryString(RegistryRoot::CurrentUser, "Software\\Wren", "Kept", "old");
+  sim::Machine().refusedValueWrites = {"HKEY_CURRENT_USER\\software\\wren\\kept"};
+  platform::WritableRegistryKey key;
+  ASSERT_TRUE(key.Create(RegistryRoot::CurrentUser, "Software\\Wren"));
+  EXPECT_FALSE(key.WriteString("Kept", "new"));
+  EXPECT_FALSE(key.WriteDword("Kept", 1));
+  EXPECT_TRUE(key.WriteString("Other", "written"));
+  EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::CurrentUser, "Software\\Wren", "Kept").text, "old");
+  EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::CurrentUser, "Software\\Wren", "Other").text, "written");
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/sim/sim.h"
 #include "platform/text.h"
 #include "script/setup_ini.h"
+#include "fresh_process.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ const char kPath[] = "C:\\t\\setup.ini";
 
 class SetupIniTest : public ::testing::Test {
  protected:
-  void SetUp() override { sim::Reset(); }
+  void SetUp() override { fixture::FreshProcess(); }
   void TearDown() override { SetupIni = IniFile(); }
 
   void Script(const std::string& contents) {

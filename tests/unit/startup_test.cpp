@@ -5,7 +5,7 @@
 #include <functional>
 #include <regex>
 
-#include "app/shutdown.h"
+#include "package/shutdown.h"
 #include "app/startup.h"
 #include "form/form1.h"
 #include "install/run_state.h"
@@ -13,10 +13,12 @@
 #include "package/workdir.h"
 #include "platform/files.h"
 #include "platform/sim/sim.h"
+#include "script/setup_ini.h"
 #include "script/variables.h"
 #include "wizard/page_flow.h"
 #include "package_fixture.h"
 #include "process_run.h"
+#include "fresh_process.h"
 
 using fixture::Placement;
 
@@ -27,8 +29,7 @@ using fixture::kNotEnded;
 class StartupTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::Reset();
-    ResetSetupState();
+    fixture::FreshProcess();
   }
 
   void Install(const std::string& package) { sim::WriteFile("C:\\setup.exe", package); }
@@ -77,7 +78,7 @@ TEST_F(StartupTest, FindsThePackageAtTheFixedOffsetAndThroughTheTrailer) {
 }
 
 TEST_F(StartupTest, ACleanEndRemovesTheWorkFolder) {
-  InstallValid("[Setup]\nSilentInstall=1\n");
+  InstallValid("[Setup]\nSilentInstall=1\nInstallationPath=C:\\App\n");
   EXPECT_EQ(Run(RunSetup), 0);
   EXPECT_TRUE(WorkFolders().empty());
   EXPECT_TRUE(sim::Machine().messageBoxes.empty());
@@ -131,7 +132,7 @@ TEST_F(StartupTest, ATakenWorkFolderNameIsNeverUsed) {
   // The same draw again, with the first name taken by somebody else's folder.
   SetUp();
   sim::WriteFile(first + "\\theirs.txt", "keep");
-  InstallValid("[Setup]\nSilentInstall=1\n");
+  InstallValid("[Setup]\nSilentInstall=1\nInstallationPath=C:\\App\n");
   EXPECT_EQ(Run(RunSetup), 0);
   EXPECT_EQ(sim::ReadFile(first + "\\theirs.txt"), "keep");
   EXPECT_EQ(WorkFolders().size(), 1u);
@@ -153,7 +154,7 @@ TEST_F(StartupTest, SilentInstallationIsAskedForByTheScriptOrAnExactFirstSwitch)
   };
   for (const Case& c : cases) {
     SetUp();
-    InstallValid(std::string("[Setup]\n") + c.setup + "\n");
+    InstallValid(std::string("[Setup]\nInstallationPath=C:\\App\n") + c.setup + "\n");
     sim::Machine().args = c.args;
     int end = Run(FormCreate);
     EXPECT_EQ(end, c.silent ? 0 : kNotEnded) << c.setup << " " << (c.args.empty() ? "" : c.args[0]);
@@ -242,8 +243,8 @@ TEST_F(StartupTest, DamagedPackagesEndAsCorrupted) {
       {"size field negative", replaced(4096, "-000000001")},
       {"trailer not a number", replaced(end - 10, "abcdefghij")},
       {"trailer negative", replaced(end - 10, "-000004096")},
-      {"trailer beyond the file", replaced(end - 10, fixture::Field(end + 100))},
-      {"cabinet longer than the file", replaced(4096, fixture::Field(end))},
+      {"trailer beyond the file", replaced(end - 10, SizeField(end + 100))},
+      {"cabinet longer than the file", replaced(4096, SizeField(end))},
       {"not a cabinet", fixture::MakePackage(std::string(600, 'c'), Placement::Trailer)},
       {"truncated cabinet", fixture::MakePackage(cabinet.substr(0, cabinet.size() / 2), Placement::Trailer)},
       {"corrupt data block", fixture::MakePackage(corruptBlock, Placement::Trailer)},

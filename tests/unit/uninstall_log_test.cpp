@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/sim/sim.h"
 #include "script/ini_file.h"
+#include "fresh_process.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ TEST(IniTextTest, WritesInPlaceAtTheEndOfTheSectionOrInANewSection) {
 class UninstallLogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    sim::Reset();
+    fixture::FreshProcess();
     UninstallIni.Open("C:\\App\\Uninstall.ini");
   }
   void TearDown() override { UninstallIni.Release(); }

@@ -13,7 +13,7 @@ source "$ZX_LIB_DIR/env.sh" || exit 1
 : "${ZX_OUT_DIR:?ZX_OUT_DIR must name the scratch folder of the test}"
 ZX_SETUP=${ZX_SETUP:-$ZX_WINDOWS_BUILD_DIR/setup.exe}
 ZX_DRIVER=$ZX_WINDOWS_BUILD_DIR/zxdriver.exe
-ZX_FIXED_OFFSET=250368
+ZX_FIXED_OFFSET=$(sed -n 's/.*kFixedPackageOffset = \([0-9]*\);.*/\1/p' "$ZX_LIB_DIR/../../src/package/package_format.h")
 ZX_CORRUPTED_BOX='box 1 caption="Error" text="The setup file is corrupted." icon=error buttons="OK" default="OK" owner=none'
 ZX_FAILURES=0
 ZX_CASE=""
@@ -97,7 +97,8 @@ zx_bmp() {
 zx_config() {
   local dir=$1 silent=${2:-1}
   mkdir -p "$dir"
-  printf '[Setup]\r\nAppName=Start-up test\r\nAppVersion=1.0\r\nSilentInstall=%s\r\n' "$silent" >"$dir/setup.ini"
+  printf '[Setup]\r\nAppName=Start-up test\r\nAppVersion=1.0\r\nSilentInstall=%s\r\nInstallationPath=C:\\Start-up test\r\n' \
+    "$silent" >"$dir/setup.ini"
   printf '[Language]\r\nName=English\r\n' >"$dir/English.lng"
   zx_bmp "$dir/zxwizard.bmp" 500 314
   zx_bmp "$dir/zxheader.bmp" 498 55

@@ -20,6 +20,8 @@
 #include "mkpackage/project_script.h"
 #include "mkpackage/strings.h"
 #include "form/bitmap.h"
+#include "package/package_format.h"
+#include "platform/files.h"
 #include "platform/text.h"
 #include "script/ini_file.h"
 #include "script/list_entry.h"
@@ -52,24 +54,6 @@ struct ConfigurationFile {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 std::string SystemError() { return std::strerror(errno); }
-
-std::string TenDigits(uint64_t value) {
-  char field[24];
-  std::snprintf(field, sizeof field, "%010llu", static_cast<unsigned long long>(value));
-  return field;
-}
-
-bool ReadHostFile(const std::string& path, std::string& contents) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  contents.clear();
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) contents.append(buffer, n);
-  const bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
-}
 
 bool IsDecimalKey(const std::string& name, uint64_t& number) {
   if (name.empty() || name.size() > 10 || (name.size() > 1 && name[0] == '0')) return false;
@@ -196,7 +180,7 @@ class Builder {
     }
     ::closedir(listing);
     std::string text;
-    if (scriptName_.empty() || !ReadHostFile(dir + "/" + scriptName_, text)) {
+    if (scriptName_.empty() || !platform::ReadWholeFile(dir + "/" + scriptName_, text)) {
       Error("cannot read the project's setup script " + Quoted(dir + "/setup.ini") + ": " +
             (scriptName_.empty() ? "no such file" : SystemError()));
       return false;
@@ -207,7 +191,7 @@ class Builder {
       Error("no stub: give --stub PATH (the setup program the package is appended to)");
       return false;
     }
-    if (!ReadHostFile(o_.stub, stub_)) {
+    if (!platform::ReadWholeFile(o_.stub, stub_)) {
       Error("cannot read the stub " + Quoted(o_.stub) + ": " + SystemError());
       return false;
     }
@@ -216,7 +200,7 @@ class Builder {
       return false;
     }
     if (int64_t(stub_.size()) > kFixedPackageOffset &&
-        ParseInteger(stub_.substr(size_t(kFixedPackageOffset), 10))) {
+        text::ParseInteger(stub_.substr(size_t(kFixedPackageOffset), kSizeFieldLength))) {
       // The setup would take these bytes for the size field of a package at the fixed offset.
       Error("the stub " + Quoted(o_.stub) + " holds a number at byte 250,368, where the setup looks for the package");
       return false;
@@ -229,7 +213,7 @@ class Builder {
     std::optional<ProjectScript::Key> count = script_->Find("Setup", "FilesCount");
     countSet_ = count && !count->value.empty();
     if (countSet_) {
-      std::optional<int32_t> n = ParseInteger(count->value);
+      std::optional<int32_t> n = text::ParseInteger(count->value);
       if (!n) Warning("[Setup] FilesCount: " + Quoted(count->value) + " is not a number; the setup reads 0 and installs no file");
       filesCount_ = n && *n > 0 ? uint64_t(*n) : 0;
     } else {
@@ -429,7 +413,7 @@ class Builder {
       } else {
         const std::string path = o_.projectDir + "/" + config.name;
         struct stat st;
-        if (!ReadHostFile(path, data) || ::stat(path.c_str(), &st) != 0)
+        if (!platform::ReadWholeFile(path, data) || ::stat(path.c_str(), &st) != 0)
           return Error("cannot read " + Quoted(path) + ": " + SystemError()), false;
         moment = st.st_mtime;
       }
@@ -454,7 +438,7 @@ class Builder {
     if (total > kMaxPosition) return Error("the package would be larger than 2 GB"), false;
     FILE* out = package_.get();
     stub_.resize(size_t(offset), '\0');
-    const std::string sizeField = TenDigits(configCab_.size());
+    const std::string sizeField = SizeField(configCab_.size());
     bool ok = std::fwrite(stub_.data(), 1, stub_.size(), out) == stub_.size() &&
               std::fwrite(sizeField.data(), 1, 10, out) == 10 &&
               std::fwrite(configCab_.data(), 1, configCab_.size(), out) == configCab_.size();
@@ -466,7 +450,7 @@ class Builder {
       ok = std::fwrite(buffer.data(), 1, n, out) == n;
       copied += n;
     }
-    const std::string trailer = TenDigits(offset);
+    const std::string trailer = SizeField(offset);
     ok = ok && copied == bodySize_ && std::fwrite(trailer.data(), 1, 10, out) == 10;
     if (!ok || !package_.CloseAndRename(o_.output))
       return Error("cannot write the output " + Quoted(o_.output) + ": " + SystemError()), false;

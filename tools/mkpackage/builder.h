@@ -31,8 +31,6 @@
 
 namespace mkpackage {
 
-constexpr int64_t kFixedPackageOffset = 250368;
-
 struct Progress {
   size_t filesDone, filesTotal;
   uint64_t bytesDone, bytesTotal;

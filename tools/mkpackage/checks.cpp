@@ -111,7 +111,7 @@ void CheckScript(const ProjectScript& script, std::vector<std::string>& warnings
                            NearestSetupKey(key.name) + ")");
       continue;
     }
-    if (known->type == SetupKeyType::String || key.value.empty() || ParseInteger(key.value)) continue;
+    if (known->type == SetupKeyType::String || key.value.empty() || text::ParseInteger(key.value)) continue;
     const bool boolean = known->type == SetupKeyType::Boolean;
     std::string reads = boolean ? (std::string(known->defaultValue) == "1" ? "true" : "false") : known->defaultValue;
     warnings.push_back("[Setup] " + key.name + ": " + Quoted(key.value) + " is not a number; the setup reads " +

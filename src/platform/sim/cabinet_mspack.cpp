@@ -38,7 +38,12 @@ mspack_file* OpenStream(mspack_system* self, const char* filename, int mode) {
   if (mode != MSPACK_SYS_OPEN_READ) return nullptr;
   Stream* stream = new (std::nothrow) Stream;
   if (!stream) return nullptr;
-  if (!stream->file.Open(filename, File::Mode::Read)) {
+  bool opened = false;
+  try {
+    opened = stream->file.Open(filename, File::Mode::Read);
+  } catch (...) {
+  }
+  if (!opened) {
     delete stream;
     return nullptr;
   }
@@ -62,7 +67,12 @@ int ReadStream(mspack_file* file, void* buffer, int bytes) {
 int WriteStream(mspack_file* file, void* buffer, int bytes) {
   Stream* stream = StreamOf(file);
   if (!stream->sink || bytes < 0) return -1;
-  return stream->sink->WriteData(buffer, size_t(bytes)) ? bytes : -1;
+  // Nothing may unwind through libmspack: whatever the sink throws is its refusal.
+  try {
+    return stream->sink->WriteData(buffer, size_t(bytes)) ? bytes : -1;
+  } catch (...) {
+    return -1;
+  }
 }
 
 int SeekStream(mspack_file* file, off_t offset, int mode) {
@@ -114,16 +124,21 @@ bool DecodeCabinet(const std::string& cabinetPath, CabinetSink& sink) {
   bool ok = false;
   if (mscabd_cabinet* cabinet = decompressor->open(decompressor, cabinetPath.c_str())) {
     ok = true;
-    for (mscabd_file* f = cabinet->files; ok && f; f = f->next) {
-      CabinetFile file;
-      file.name = f->filename ? f->filename : "";
-      file.size = f->length;
-      file.dosDate = DosDate(*f);
-      file.dosTime = DosTime(*f);
-      file.attributes = uint16_t(f->attribs);
-      // The output name is only handed back to our open, which sends every write to the sink.
-      ok = sink.BeginFile(file) && decompressor->extract(decompressor, f, "sink") == MSPACK_ERR_OK &&
-           sink.EndFile();
+    // A throwing sink refuses; the decompressor is released all the same.
+    try {
+      for (mscabd_file* f = cabinet->files; ok && f; f = f->next) {
+        CabinetFile file;
+        file.name = f->filename ? f->filename : "";
+        file.size = f->length;
+        file.dosDate = DosDate(*f);
+        file.dosTime = DosTime(*f);
+        file.attributes = uint16_t(f->attribs);
+        // The output name is only handed back to our open, which sends every write to the sink.
+        ok = sink.BeginFile(file) && decompressor->extract(decompressor, f, "sink") == MSPACK_ERR_OK &&
+             sink.EndFile();
+      }
+    } catch (...) {
+      ok = false;
     }
     decompressor->close(decompressor, cabinet);
   }

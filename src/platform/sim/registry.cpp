@@ -64,6 +64,8 @@ const std::string* OpenKeyPath(intptr_t handle) {
 RegistryValue* ValueToWrite(intptr_t handle, const std::string& name) {
   const std::string* path = OpenKeyPath(handle);
   if (!path) return nullptr;
+  for (const std::string& refused : sim::Machine().refusedValueWrites)
+    if (text::SameText(refused, *path + "\\" + name)) return nullptr;
   RegistryValue& value = sim::Machine().registry[*path][name];
   value = RegistryValue();  // a value written anew loses what it held, its type too
   return &value;

@@ -81,6 +81,7 @@ struct State {
   std::vector<std::string> refusedFolders;  // CreateFolder of exactly this path fails
   std::vector<std::string> refusedWrites;   // opening exactly this file for writing fails
   std::vector<platform::RegistryRoot> refusedRegistryRoots;  // opening a key for writing below it fails
+  std::vector<std::string> refusedValueWrites;  // "HKEY_...\\key\\name": writing this value fails
 };
 
 // The simulated machine. Reset() gives a fresh one with an empty file system under a new

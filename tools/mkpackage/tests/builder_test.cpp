@@ -9,7 +9,8 @@
 #include <map>
 
 #include "mkpackage/default_pictures.h"
-#include "test_util.h"
+#include "package/package_format.h"
+#include "host_util.h"
 
 using testutil::ReadFile;
 using testutil::ShellQuote;
@@ -18,7 +19,6 @@ using testutil::WriteFile;
 
 namespace {
 
-constexpr size_t kFixedOffset = 250368;
 
 class BuilderTest : public ::testing::Test {
  protected:
@@ -91,10 +91,10 @@ TEST_F(BuilderTest, MixedFilesRoundTrip) {
   EXPECT_EQ(run.output.find("warning"), std::string::npos) << run.output;
   testutil::Package pkg = Read();
   ASSERT_EQ(pkg.problem, "");
-  EXPECT_EQ(pkg.offset, int64_t(kFixedOffset));
+  EXPECT_EQ(pkg.offset, int64_t(size_t(kFixedPackageOffset)));
   const std::string package = ReadFile(Output());
   EXPECT_EQ(package.substr(0, 4096), testutil::FakeStub(4096));
-  EXPECT_EQ(package.substr(4096, kFixedOffset - 4096), std::string(kFixedOffset - 4096, '\0'));
+  EXPECT_EQ(package.substr(4096, size_t(kFixedPackageOffset) - 4096), std::string(size_t(kFixedPackageOffset) - 4096, '\0'));
 
   ExpectCabinets(pkg, {{"empty.dat", ""}, {"big.txt", big}, {"random.bin", random}, {"small.txt", "small\r\n"}});
   // The stored date and time are the source's, in local time; read-only stays read-only.

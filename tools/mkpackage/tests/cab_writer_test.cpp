@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "mkpackage/cab_writer.h"
-#include "test_util.h"
+#include "host_util.h"
 
 using testutil::TempDir;
 

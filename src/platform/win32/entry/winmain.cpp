@@ -1,12 +1,12 @@
-// The stub's entry point: nothing but the hand-over to the portable start-up.
+// The process entry of the Windows programs: the process set up, then the hand-over to the
+// program's own start (ProgramMain), whose result is the exit code.
 #include <windows.h>
 #include <objbase.h>
 
 #include <cstdlib>
 #include <exception>
 
-#include "app/startup.h"
-#include "package/workdir.h"
+#include "platform/process.h"
 
 // libstdc++'s verbose terminate handler pulls in the demangler (tens of kilobytes); an
 // unexpected end needs no message.
@@ -22,11 +22,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
           reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDllDirectoryA"))))
     setDllDirectory("");
   CoInitialize(nullptr);
-  try {
-    RunSetup();
-  } catch (...) {
-    // Nothing may cross the process entry: an unforeseen failure ends like a failed run.
-    RemoveWorkDir();
-  }
-  return 4;
+  return ProgramMain();
 }

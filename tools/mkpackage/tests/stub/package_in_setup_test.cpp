@@ -10,7 +10,7 @@
 #include "package/locator.h"
 #include "platform/files.h"
 #include "platform/sim/sim.h"
-#include "test_util.h"
+#include "host_util.h"
 
 namespace {
 

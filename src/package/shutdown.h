@@ -1,6 +1,6 @@
 // The ways the process ends. Every one removes the work folder first.
 #pragma once
-#include "app/exit_codes.h"
+#include "package/exit_codes.h"
 
 // Releases the script, the language file and the user variables, removes the work folder and
 // ends the process.

@@ -1,4 +1,4 @@
-#include "app/shutdown.h"
+#include "package/shutdown.h"
 
 #include "package/workdir.h"
 #include "platform/process.h"

@@ -1,5 +1,5 @@
-// Helpers of the builder's tests: temporary folders, files, running programs, and reading a
-// package and its cabinets back with independent readers (cabextract, libmspack).
+// Host-side helpers of the tests: temporary folders, host files, running programs, and reading
+// a package and its cabinets back with independent readers (cabextract, libmspack).
 #pragma once
 #include <cstdint>
 #include <ctime>
@@ -28,8 +28,11 @@ std::vector<std::string> ListFolder(const std::string& path);  // names, sorted
 // Seeded data: text-like lines, or bytes that do not compress.
 std::string TextData(size_t size, uint32_t seed);
 std::string RandomData(size_t size, uint32_t seed);
-// A 24-bit Windows bitmap of random pixels, one the setup's picture loader accepts.
+// A 24-bit Windows bitmap of random pixels, one the setup's picture loader accepts; its
+// headers, and the size of its pixel rows.
 std::string RandomBitmap(int width, int height, uint32_t seed);
+std::string Bitmap24Header(int width, int height);
+size_t Bitmap24PixelBytes(int width, int height);
 
 // A file that passes for a Windows program: "MZ", e_lfanew and "PE\0\0", zero-padded.
 std::string FakeStub(size_t size);

@@ -1,4 +1,4 @@
-#include "test_util.h"
+#include "host_util.h"
 
 #include <dirent.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "platform/text.h"
 #include "script/ini_file.h"
 #include "script/list_entry.h"
 
@@ -82,8 +83,10 @@ std::string RandomData(size_t size, uint32_t seed) {
   return data;
 }
 
-std::string RandomBitmap(int width, int height, uint32_t seed) {
-  const uint32_t stride = (uint32_t(width) * 3 + 3) / 4 * 4, pixels = stride * uint32_t(height);
+size_t Bitmap24PixelBytes(int width, int height) { return (size_t(width) * 3 + 3) / 4 * 4 * size_t(height); }
+
+std::string Bitmap24Header(int width, int height) {
+  const uint32_t pixels = uint32_t(Bitmap24PixelBytes(width, height));
   std::string bmp = "BM";
   auto put = [&bmp](uint32_t value, int bytes) {
     for (int i = 0; i < bytes; ++i) bmp += char(value >> (8 * i));
@@ -91,7 +94,11 @@ std::string RandomBitmap(int width, int height, uint32_t seed) {
   put(54 + pixels, 4), put(0, 4), put(54, 4);                             // file header
   put(40, 4), put(width, 4), put(height, 4), put(1, 2), put(24, 2);      // info header
   put(0, 4), put(pixels, 4), put(2835, 4), put(2835, 4), put(0, 4), put(0, 4);
-  return bmp + RandomData(pixels, seed);
+  return bmp;
+}
+
+std::string RandomBitmap(int width, int height, uint32_t seed) {
+  return Bitmap24Header(width, height) + RandomData(Bitmap24PixelBytes(width, height), seed);
 }
 
 std::string FakeStub(size_t size) {
@@ -161,7 +168,7 @@ Package ReadPackage(const std::string& path, const std::string& scratchDir) {
     const std::string entry = ini.ReadString("Files", std::to_string(i), "");
     if (entry.empty()) continue;
     const std::vector<std::string> fields = SplitEntry(entry, kFilesSeparator);
-    std::optional<int32_t> size = fields.size() >= 2 ? ParseInteger(fields[1]) : std::nullopt;
+    std::optional<int32_t> size = fields.size() >= 2 ? text::ParseInteger(fields[1]) : std::nullopt;
     if (!size || *size < 0) return pkg.problem = "[Files] " + std::to_string(i) + " has no packed size", pkg;
     if (pos + size_t(*size) > data.size() - 10) return pkg.problem = "cabinets run past the trailer", pkg;
     pkg.fileCabinets.push_back(data.substr(pos, size_t(*size)));

@@ -1,0 +1,27 @@
+// What every item handler of the installation run shares: the boxes it shows, the report of a
+// failed item, and the end of an item. A handler is entered with the raw script entry, splits
+// and checks its fields, expands them, applies them through the platform layer, records what
+// it made in the uninstall log and reports a failure here.
+#pragma once
+#include <string>
+
+#include "platform/ui.h"
+#include "script/languages.h"
+
+// The fixed text of a file the run cannot write itself (the work copy, the uninstall log).
+extern const char kFileAccessDenied[];  // "Error creating file:<#>%s<#><#>Access is denied."
+
+// A box of the run, owned by the wizard window. Returns the answer.
+platform::Answer ShowRunBox(const std::string& text, platform::Icon icon, platform::Buttons buttons,
+                            const char* caption = "Setup");
+
+// A failed item: FormatMessage of the text with the item's path, caption "Setup", error icon,
+// OK, owned by the window; InstallErrors is set and the run goes on with the next item.
+void ReportItemFailure(const std::string& messageText, const std::string& itemPath);
+inline void ReportItemFailure(Message message, const std::string& itemPath) {
+  ReportItemFailure(LangText(message), itemPath);
+}
+
+// The end of an item that was made: pending window messages processed, then the pause that
+// follows every item (100 ms; 200 after a shortcut).
+void FinishItem(unsigned pauseMilliseconds = 100);

@@ -1,0 +1,36 @@
+#include "fresh_process.h"
+
+#include "app/startup.h"
+#include "form/form1.h"
+#include "install/run_state.h"
+#include "install/uninstall_log.h"
+#include "package/locator.h"
+#include "package/workdir.h"
+#include "platform/sim/sim.h"
+#include "script/languages.h"
+#include "script/setup_ini.h"
+#include "script/variables.h"
+#include "wizard/page_flow.h"
+
+namespace fixture {
+
+// Every mutable global of src/ is set here; the source rules test fails on one that is not.
+void FreshProcess() {
+  sim::Reset();
+  Form1 = TForm1();
+  Application = TApplication();
+  WorkDir.clear();
+  WorkDirCreated = false;
+  PackageOffset = 0;
+  SetupIni = IniFile();
+  AppTitle.clear();
+  LangIni = IniFile();
+  UserVariables.clear();
+  UninstallEnabled = InstallErrors = AbortRequested = false;
+  UninstallIni = UninstallLog();
+  for (bool& entry : PageEnabled) entry = false;
+  CurrentPage = 0;
+  FirstActivation = false;
+}
+
+}  // namespace fixture

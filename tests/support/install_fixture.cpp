@@ -1,0 +1,71 @@
+#include "install_fixture.h"
+
+#include "app/startup.h"
+#include "form/form1.h"
+#include "fresh_process.h"
+#include "package_fixture.h"
+#include "platform/files.h"
+#include "process_run.h"
+
+namespace fixture {
+
+const char kInstallLanguage[] =
+    "[Info]\nid=1033\n"
+    "[Install]\n2=Installing files...\n3=Creating shortcuts...\n4=Writing registry...\n5=Writing INI values...\n"
+    "6=Creating associations...\n10=Finishing setup...\n"
+    "[Messages]\n12=File \"%s\" already exists.\n13=Error creating directory:<#>%s\n"
+    "14=Error creating file:<#>%s<#><#>Would you like to continue?\n"
+    "15=Error creating registry key:<#>%s<#><#>Access is denied.\n16=Error creating shortcut:<#>%s\n"
+    "17=Error creating registry key:<#>%s\n18=Error creating registry value:<#>%s\n19=Error writing INI value:<#>%s\n"
+    "20=Error creating association for:<#>%s\n21=Error registering font:<#>%s\n22=Unable to register DLL/OCX:<#>%s\n"
+    "23=Unable to register Type Library:<#>%s\n"
+    "[Uninstall]\n0=<AppName> <AppVersion> Uninstall\n1=Remove <AppName>?%n%nSure?\n2=Removed.\n3=Visit?\n"
+    "4=Close <AppName>.\n5=Restart?\n6=Admin only.\n"
+    "[Updater]\n0=Product Details\n1=Name:\n2=Installed Version:\n3=Check Update\n4=Close\n5=Incorrect.\n"
+    "6=No connection.\n7=New version: %s\n8=No updates.\n";
+
+void WriteInstallPackage(const std::string& setup, const std::vector<PackagedFile>& files, const std::string& sections,
+                         const std::vector<std::string>& cabinets) {
+  std::string ini = "[Setup]\n" + setup + "\nAppName=Wren\nAppVersion=1.0\nSilentInstall=1\nFilesCount=" +
+                    std::to_string(files.size()) + "\n[Files]\n";
+  std::string body;
+  for (size_t i = 0; i < files.size(); ++i) {
+    const PackagedFile& file = files[i];
+    if (file.target.empty()) continue;
+    std::string cabinet = i < cabinets.size() && !cabinets[i].empty()
+                              ? cabinets[i]
+                              : MakeCabinet({{file.target.substr(file.target.rfind('\\') + 1), file.content}});
+    ini += std::to_string(i) + "=" + file.target + "?" + std::to_string(cabinet.size()) + "?" + file.mode + "?" +
+           file.remove + "\n";
+    body += cabinet;
+  }
+  ini += sections;
+  Files config = ValidConfiguration(ini);
+  config[1].second = kInstallLanguage;
+  sim::WriteFile("C:\\setup.exe", MakePackage(MakeCabinet(config), Placement::Trailer, 4096, body));
+}
+
+std::vector<std::string> InstallOutcome::BoxTexts() const {
+  std::vector<std::string> texts;
+  for (const auto& box : boxes) texts.push_back(box.request.text);
+  return texts;
+}
+
+InstallOutcome RunInstallation() {
+  InstallOutcome outcome;
+  outcome.exitCode = RunUntilEnd(FormCreate);
+  outcome.boxes = sim::Machine().messageBoxes;
+  const std::string log = Form1.Edit1.Text + "\\Uninstall.ini";
+  if (!Form1.Edit1.Text.empty() && platform::FileExists(log)) outcome.log = sim::ReadFile(log);
+  outcome.workFolderLeft = !platform::ListFolder("C:\\Temp\\ZXTMP*").empty();
+  return outcome;
+}
+
+InstallOutcome SilentInstall(const std::string& setup, const std::string& sections,
+                             const std::vector<PackagedFile>& files) {
+  FreshProcess();
+  WriteInstallPackage(setup, files, sections);
+  return RunInstallation();
+}
+
+}  // namespace fixture
