@@ -47,6 +47,30 @@ std::string TrimmedName(const std::string& name) {
   return span.Text();
 }
 
+// A trimmed line that is a section header ("[" ... last "]"): its name, without blanks.
+bool HeaderName(const Span& line, Span& name) {
+  if (line.begin == line.end || *line.begin != '[') return false;
+  const char* close = line.end - 1;
+  while (close > line.begin && *close != ']') --close;
+  if (close == line.begin) return false;
+  name = Span{line.begin + 1, close};
+  name.Trim();
+  return true;
+}
+
+// A trimmed line of a section as a key: its name and, after "=", its value, both trimmed.
+bool SplitKeyLine(const Span& line, Span& name, Span& value) {
+  const void* equals = std::memchr(line.begin, '=', size_t(line.end - line.begin));
+  name = line;
+  value = Span{line.end, line.end};
+  if (!equals) return false;
+  name.end = static_cast<const char*>(equals);
+  value.begin = name.end + 1;
+  name.Trim();
+  value.Trim();
+  return true;
+}
+
 // Calls visit(name, hasValue, value) for each key line of the first section called `wanted`,
 // in file order, until visit returns false.
 template <class Visit>
@@ -61,27 +85,15 @@ void VisitSection(const std::string& contents, const std::string& wanted, Visit 
     p = line.end < end ? line.end + 1 : end;
     line.Trim();
     if (line.begin == line.end) continue;
-    if (*line.begin == '[') {
-      const char* close = line.end - 1;
-      while (close > line.begin && *close != ']') --close;
-      if (close > line.begin) {
-        if (inSection) return;  // the section has ended; a later one of the same name is ignored
-        Span name{line.begin + 1, close};
-        name.Trim();
-        inSection = text::SameText(name.Text(), wanted);
-        continue;
-      }
+    Span name, value;
+    if (HeaderName(line, name)) {
+      if (inSection) return;  // the section has ended; a later one of the same name is ignored
+      inSection = text::SameText(name.Text(), wanted);
+      continue;
     }
     if (!inSection) continue;
-    const void* equals = std::memchr(line.begin, '=', size_t(line.end - line.begin));
-    Span name = line, value{line.end, line.end};
-    if (equals) {
-      name.end = static_cast<const char*>(equals);
-      value.begin = name.end + 1;
-      name.Trim();
-      value.Trim();
-    }
-    if (!visit(name.Text(), equals != nullptr, value)) return;
+    const bool hasValue = SplitKeyLine(line, name, value);
+    if (!visit(name.Text(), hasValue, value)) return;
   }
 }
 
@@ -98,6 +110,23 @@ std::string ValueText(const Span& value) {
   return result;
 }
 }  // namespace
+
+IniLine ReadIniLine(const std::string& text) {
+  Span line{text.data(), text.data() + text.size()};
+  line.Trim();
+  IniLine read;
+  Span name, value;
+  if (line.begin == line.end) return read;
+  if (HeaderName(line, name)) {
+    read.kind = IniLine::Kind::Header;
+  } else {
+    read.kind = IniLine::Kind::Key;
+    read.hasValue = SplitKeyLine(line, name, value);
+    if (read.hasValue) read.value = ValueText(value);
+  }
+  read.name = name.Text();
+  return read;
+}
 
 std::string IniText::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
   const std::string wanted = TrimmedName(key);

@@ -21,6 +21,18 @@
 constexpr size_t kIniValueLimit = 2047;
 constexpr size_t kIniKeyListLimit = 16384;
 
+// One line of an INI text as every reader here sees it (the rules above), for a writer that
+// keeps the text line by line: a blank line, a section header with its name, or a key line
+// with its name and, when it holds "=", its value as ReadString gives it.
+struct IniLine {
+  enum class Kind { Blank, Header, Key };
+  Kind kind = Kind::Blank;
+  std::string name;
+  bool hasValue = false;
+  std::string value;
+};
+IniLine ReadIniLine(const std::string& line);
+
 class IniText {
  public:
   IniText() = default;

@@ -9,23 +9,17 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
 
-std::string TrimBlanks(const std::string& s) {
-  size_t begin = 0, end = s.size();
-  while (begin < end && IsBlank(s[begin])) ++begin;
-  while (end > begin && IsBlank(s[end - 1])) --end;
-  return s.substr(begin, end - begin);
+bool IsEmptyLine(const std::string& line) {
+  for (char c : line)
+    if (!IsBlank(c)) return false;
+  return true;
 }
 
-// A zero byte ends a name or a value for the setup's reader.
-std::string UpToZero(const std::string& s) { return s.substr(0, s.find('\0')); }
-
-// The section name of a header line, or false when the line is no header.
+// The section name of a header line, read as the setup reads it, or false for another line.
 bool HeaderName(const std::string& line, std::string& name) {
-  const std::string t = TrimBlanks(line);
-  if (t.empty() || t[0] != '[') return false;
-  const size_t close = t.rfind(']');
-  if (close == std::string::npos || close == 0) return false;
-  name = UpToZero(t.substr(1, close - 1));
+  IniLine read = ReadIniLine(line);
+  if (read.kind != IniLine::Kind::Header) return false;
+  name = std::move(read.name);
   return true;
 }
 
@@ -54,7 +48,7 @@ ProjectScript::ProjectScript(std::string text) {
 }
 
 bool ProjectScript::SectionRange(const std::string& section, size_t& first, size_t& last) const {
-  const std::string wanted = UpToZero(TrimBlanks(section));
+  const std::string wanted = ReadIniLine("[" + section + "]").name;
   std::string name;
   for (size_t i = 0; i < lines_.size(); ++i) {
     if (!HeaderName(lines_[i].text, name) || !text::SameText(name, wanted)) continue;
@@ -74,17 +68,9 @@ bool ProjectScript::HasSection(const std::string& section) const {
 std::vector<ProjectScript::Key> ProjectScript::ScanKeys(size_t first, size_t last, bool asList) const {
   std::vector<Key> keys;
   for (size_t i = first; i < last; ++i) {
-    const std::string t = TrimBlanks(lines_[i].text);
-    if (t.empty()) continue;
-    const size_t equals = t.find('=');
-    Key key{UpToZero(TrimBlanks(t.substr(0, equals))), "", equals != std::string::npos, i};
-    if (key.hasValue) {
-      std::string value = UpToZero(TrimBlanks(t.substr(equals + 1)));
-      if (value.size() >= 2 && (value[0] == '"' || value[0] == '\'') && value.back() == value[0])
-        value = value.substr(1, value.size() - 2);
-      if (value.size() > kIniValueLimit) value.resize(kIniValueLimit);
-      key.value = value;
-    }
+    IniLine read = ReadIniLine(lines_[i].text);
+    if (read.kind != IniLine::Kind::Key) continue;
+    Key key{std::move(read.name), std::move(read.value), read.hasValue, i};
     if (asList) {
       if (!key.hasValue) continue;
       if (key.name.empty()) break;  // the system's list of names ends here
@@ -104,7 +90,7 @@ std::vector<ProjectScript::Key> ProjectScript::Keys(const std::string& section) 
 std::optional<ProjectScript::Key> ProjectScript::Find(const std::string& section, const std::string& key) const {
   size_t first, last;
   if (!SectionRange(section, first, last)) return std::nullopt;
-  const std::string wanted = UpToZero(TrimBlanks(key));
+  const std::string wanted = ReadIniLine(key).name;
   for (Key& k : ScanKeys(first, last, false))
     if (text::SameText(k.name, wanted)) return std::move(k);
   return std::nullopt;
@@ -131,7 +117,7 @@ void ProjectScript::Set(const std::string& section, const std::string& key, cons
   if (SectionRange(section, first, last)) {
     size_t at = first;
     for (size_t i = first; i < last; ++i)
-      if (!TrimBlanks(lines_[i].text).empty()) at = i + 1;
+      if (!IsEmptyLine(lines_[i].text)) at = i + 1;
     if (lines_[at - 1].end.empty()) lines_[at - 1].end = lineBreak_;
     lines_.insert(lines_.begin() + long(at), Line{key + "=" + value, lineBreak_});
     return;

@@ -135,6 +135,20 @@ TEST_F(BuilderTest, MixedFilesRoundTrip) {
             "");
 }
 
+// Section names are read as the setup reads them: blanks inside the brackets do not count, so
+// the files are packed and the counts go into the one [Setup] the setup reads.
+TEST_F(BuilderTest, HeadersWithBlanksInsideTheBracketsAreTheSetupsSections) {
+  Source("a.txt", "a");
+  Script("[ Setup ]\r\nAppName=Demo\r\n[\tFiles ]\r\n0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n");
+  testutil::RunResult run = Build();
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  testutil::Package pkg = Read();
+  ASSERT_EQ(pkg.problem, "");
+  ExpectCabinets(pkg, {{"a.txt", "a"}});
+  EXPECT_EQ(pkg.setupIni, "[ Setup ]\r\nAppName=Demo\r\nFilesCount=1\r\nFilesSize=1\r\n[\tFiles ]\r\n0=<InstallDir>\\a.txt?" +
+                              std::to_string(pkg.fileCabinets[0].size()) + "?Overwrite?Yes\r\n");
+}
+
 class FileCountTest : public BuilderTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(FileCountTest, EveryFileInKeyOrder) {
