@@ -1,5 +1,6 @@
 #include "package/locator.h"
 
+#include <climits>
 #include <string>
 
 #include "platform/text.h"
@@ -67,7 +68,11 @@ bool LocatePackage(platform::File& stub, PackageLocation& location) {
     if (!offset || *offset < 0) return false;
     length = ReadField(stub, *offset);
   }
-  if (!length || *length < 0 || int64_t(*offset) + kSizeFieldLength + *length > fileSize) return false;
+  // The configuration must end inside the file and within what a 32-bit position addresses,
+  // since the next cabinet's position is counted in 32 bits from there.
+  if (!length || *length < 0) return false;
+  const int64_t configurationEnd = int64_t(*offset) + kSizeFieldLength + *length;
+  if (configurationEnd > fileSize || configurationEnd > INT32_MAX) return false;
   location.offset = *offset;
   location.configLength = *length;
   return true;

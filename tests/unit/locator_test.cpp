@@ -1,5 +1,9 @@
 // Locating the package, including a setup that was signed after the package was appended.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
 
 #include "package/locator.h"
 #include "platform/sim/sim.h"
@@ -93,6 +97,32 @@ TEST_F(LocatorTest, FieldsAreSignedThirtyTwoBitNumbers) {
   for (const Case& c : cases) {
     std::string file = std::string(100, 'x') + c.field + "abc" + SizeField(100);
     EXPECT_EQ(Locate(file).found, c.found) << c.field;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A sparse file of a little over 2 GiB: every field converts and lies inside the file, but the
+// configuration would end past the last position a 32-bit package offset reaches.
+TEST(LocatorLimitTest, AConfigurationEndingPastTheLargestOffsetIsNoPackage) {
+  fixture::FreshProcess();
+  const int64_t size = int64_t(INT32_MAX) + 100;
+  for (int64_t length : {size - 4096 - 20, int64_t(INT32_MAX) - 4096 - 10}) {
+    sim::WriteFile("C:\\setup.exe", std::string(4096, 'x') + SizeField(uint64_t(length)));
+    const std::string host = sim::HostPath("C:\\setup.exe");
+    ASSERT_EQ(truncate(host.c_str(), off_t(size)), 0);
+    FILE* file = std::fopen(host.c_str(), "r+b");
+    ASSERT_NE(file, nullptr);
+    std::fseek(file, long(size - 10), SEEK_SET);
+    std::fputs(SizeField(4096).c_str(), file);
+    std::fclose(file);
+    platform::File stub;
+    ASSERT_TRUE(stub.Open("C:\\setup.exe", platform::File::Mode::Read));
+    PackageLocation location;
+    // The largest position is still a package: 4096 + 10 + length = 2,147,483,647.
+    EXPECT_EQ(LocatePackage(stub, location), length == int64_t(INT32_MAX) - 4096 - 10) << length;
   }
 }
 
