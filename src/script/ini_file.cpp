@@ -102,10 +102,11 @@ void VisitSection(const std::string& contents, const std::string& wanted, Visit 
 namespace {
 // A value as a reader gets it: one enclosing pair of quotes goes before the cut, so a long
 // quoted value keeps 2,047 characters of its own.
-std::string ValueText(const Span& value) {
+std::string ValueText(const Span& value, size_t* fullLength = nullptr) {
   std::string result = value.Text();
   if (result.size() >= 2 && (result[0] == '"' || result[0] == '\'') && result.back() == result[0])
     result = result.substr(1, result.size() - 2);
+  if (fullLength) *fullLength = result.size();
   if (result.size() > kIniValueLimit) result.resize(kIniValueLimit);
   return result;
 }
@@ -122,7 +123,7 @@ IniLine ReadIniLine(const std::string& text) {
   } else {
     read.kind = IniLine::Kind::Key;
     read.hasValue = SplitKeyLine(line, name, value);
-    if (read.hasValue) read.value = ValueText(value);
+    if (read.hasValue) read.value = ValueText(value, &read.valueLength);
   }
   read.name = name.Text();
   return read;

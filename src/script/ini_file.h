@@ -30,6 +30,7 @@ struct IniLine {
   std::string name;
   bool hasValue = false;
   std::string value;
+  size_t valueLength = 0;  // before the cut to kIniValueLimit
 };
 IniLine ReadIniLine(const std::string& line);
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <memory>
 
 #include "mkpackage/builtin_languages.h"
@@ -30,6 +31,7 @@ namespace mkpackage {
 
 namespace {
 
+constexpr uint64_t kFilesCountSlack = 1000;  // numbers above the last [Files] key before a warning
 constexpr uint64_t kMaxPosition = INT32_MAX;  // every position in the package is a signed 32-bit number
 constexpr size_t kChunk = 1 << 20;
 
@@ -230,12 +232,24 @@ class Builder {
               (countSet_ ? " as the project sets it" : ", the keys that follow one another from 0") +
               "); the setup never reads it");
     }
+    // The setup reads the keys 0 to FilesCount - 1 by name; only those present can hold a file,
+    // so they are taken in number order without counting up to FilesCount (the first line of a
+    // name is the one read).
+    std::map<uint64_t, ProjectScript::Key> numbered;
+    for (ProjectScript::Key& key : script_->KeyLines("Files")) {
+      uint64_t number;
+      if (IsDecimalKey(key.name, number) && number < filesCount_) numbered.emplace(number, std::move(key));
+    }
+    const uint64_t lastKey = numbered.empty() ? 0 : numbered.rbegin()->first + 1;
+    if (countSet_ && filesCount_ > lastKey + kFilesCountSlack)
+      Warning("[Setup] FilesCount: " + std::to_string(filesCount_) + " is far above the [Files] keys present (the last is " +
+              (numbered.empty() ? std::string("none") : std::to_string(lastKey - 1)) +
+              "); the setup reads every number up to it, which takes long");
     const std::string& dir = o_.projectDir;
-    for (uint64_t i = 0; i < filesCount_; ++i) {
-      const std::string name = std::to_string(i);
-      std::optional<ProjectScript::Key> key = script_->Find("Files", name);
-      if (!key || key->value.empty()) continue;
-      const std::vector<std::string> fields = SplitEntry(key->value, kFilesSeparator);
+    for (const auto& [number, key] : numbered) {
+      const std::string name = std::to_string(number);
+      if (key.value.empty()) continue;
+      const std::vector<std::string> fields = SplitEntry(key.value, kFilesSeparator);
       const std::string where = "[Files] " + name + ": ";
       if (fields.size() < 4) {
         Error(where + std::to_string(fields.size()) + (fields.size() == 1 ? " field" : " fields") +
@@ -245,7 +259,7 @@ class Builder {
       CheckKeywords("Files", name, fields, r_.warnings);
       FilePlan plan;
       plan.key = name;
-      plan.line = *key;
+      plan.line = key;
       const std::string& target = fields[0];
       const size_t slash = target.rfind('\\');
       plan.storedName = slash == std::string::npos ? target : target.substr(slash + 1);
@@ -380,9 +394,16 @@ class Builder {
   }
 
   bool RewriteScript() {
-    for (const FilePlan& plan : plans_)
+    for (const FilePlan& plan : plans_) {
       if (!script_->ReplaceSecondField(plan.line, std::to_string(plan.packedSize)))
         return Error("[Files] " + plan.key + ": the line cannot be rewritten"), false;
+      // The setup cuts a longer value, and a cut entry is a corrupted package to it.
+      const size_t length = script_->Find("Files", plan.key)->valueLength;
+      if (length > kIniValueLimit)
+        return Error("[Files] " + plan.key + ": the entry with the cabinet's size is " + std::to_string(length) +
+                     " characters long; the setup reads only " + std::to_string(kIniValueLimit)),
+               false;
+    }
     if (!countSet_) script_->Set("Setup", "FilesCount", std::to_string(filesCount_));
     std::optional<ProjectScript::Key> size = script_->Find("Setup", "FilesSize");
     if (!size || size->value.empty()) {

@@ -70,7 +70,7 @@ std::vector<ProjectScript::Key> ProjectScript::ScanKeys(size_t first, size_t las
   for (size_t i = first; i < last; ++i) {
     IniLine read = ReadIniLine(lines_[i].text);
     if (read.kind != IniLine::Kind::Key) continue;
-    Key key{std::move(read.name), std::move(read.value), read.hasValue, i};
+    Key key{std::move(read.name), std::move(read.value), read.hasValue, i, read.valueLength};
     if (asList) {
       if (!key.hasValue) continue;
       if (key.name.empty()) break;  // the system's list of names ends here
@@ -85,6 +85,12 @@ std::vector<ProjectScript::Key> ProjectScript::Keys(const std::string& section) 
   size_t first, last;
   if (!SectionRange(section, first, last)) return {};
   return ScanKeys(first, last, true);
+}
+
+std::vector<ProjectScript::Key> ProjectScript::KeyLines(const std::string& section) const {
+  size_t first, last;
+  if (!SectionRange(section, first, last)) return {};
+  return ScanKeys(first, last, false);
 }
 
 std::optional<ProjectScript::Key> ProjectScript::Find(const std::string& section, const std::string& key) const {

@@ -19,11 +19,15 @@ class ProjectScript {
     std::string value;  // as the setup reads it
     bool hasValue;      // the line holds "="
     size_t line;        // index into the lines
+    size_t valueLength;  // of the value before the setup cuts it
   };
 
   // The keys of the first section of the name, in file order (the setup's key list: names
   // starting with ";" left out, the list ending at an empty name). Empty for a missing section.
   std::vector<Key> Keys(const std::string& section) const;
+  // Every key line of the first section of the name, in file order, as a reader by name sees
+  // them (comments and lines after an empty name included; a later line of a name repeats it).
+  std::vector<Key> KeyLines(const std::string& section) const;
   std::optional<Key> Find(const std::string& section, const std::string& key) const;
   bool HasSection(const std::string& section) const;
 

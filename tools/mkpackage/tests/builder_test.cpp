@@ -216,6 +216,17 @@ std::vector<ErrorCase> ErrorCases() {
        "[Files] 0: source file \"bin\\missing.exe\" not found"},
       {"ThreeFields", [](BuilderTest& t) { static_cast<BuilderErrorTest&>(t).Script("[Files]\n0=C:\\app.exe?app.exe?Skip\n"); }, "",
        "[Files] 0: 3 fields"},
+      // 2,047 characters as written; the cabinet's size in place of the one-letter source name
+      // makes it longer than the setup reads.
+      {"RewrittenEntryPastTheValueLimit",
+       [](BuilderTest& t) {
+         static_cast<BuilderErrorTest&>(t).Source("a", "x");
+         std::string target = "C:";
+         while (target.size() < 2031 - 110) target += "\\" + std::string(100, 'd');
+         target += "\\" + std::string(2031 - target.size() - 1, 'f');
+         static_cast<BuilderErrorTest&>(t).Script("[Files]\n0=" + target + "?a?Overwrite?Yes\n");
+       },
+       "", "[Files] 0: the entry with the cabinet's size is 20"},
       {"NoProjectFolder", [](BuilderTest&) {}, "nowhere", "cannot read the project folder"},
       {"NoSetupIni", [](BuilderTest& t) { unlink((static_cast<BuilderErrorTest&>(t).Dir("project/setup.ini")).c_str()); }, "",
        "setup.ini"},
@@ -310,6 +321,9 @@ INSTANTIATE_TEST_SUITE_P(
         WarningCase{"UnknownKey", "[Setup]\nAppNmae=Demo\n", "[Setup] AppNmae: unknown key, the setup does not read it (nearest known key: AppName)"},
         WarningCase{"WordForBoolean", "[Setup]\nSilentInstall=yes\n", "[Setup] SilentInstall: \"yes\" is not a number"},
         WarningCase{"KeyAfterAGap", "3=C:\\b.exe?app.exe?Skip?Yes\n", "[Files] 3: not a key from 0 to FilesCount - 1"},
+        // Read without counting up to it: a count this large once kept the builder busy for hours.
+        WarningCase{"FilesCountFarAboveTheKeys", "[Setup]\nFilesCount=2000000000\n",
+                    "[Setup] FilesCount: 2000000000 is far above the [Files] keys present (the last is 0)"},
         WarningCase{"KeyAboveFilesCount", "1=C:\\b.exe?app.exe?Skip?Yes\n[Setup]\nFilesCount=1\n", "[Files] 1: not a key"},
         WarningCase{"ShortcutFields", "[Shortcuts]\n0=C:\\a.lnk*?C:\\a.exe*?*?*?*?*?0*?\n", "[Shortcuts] 0: 7 fields, an entry needs 8"},
         WarningCase{"RegistryFields", "[Registry]\nk=HKEY_CURRENT_USER*?Software\\X*?v*?STRING*?d*?Yes\n", "[Registry] k: 6 fields, an entry needs 7"},
