@@ -25,6 +25,24 @@ TEST(FilesContract, FoldersAreCreatedOneLevelAtATime) {
   EXPECT_EQ(ReadAttributes(root + "\\a"), kNoAttributes);
 }
 
+// ".." climbs one folder, out of a first-level folder to the drive's root, and no further.
+TEST(FilesContract, DotDotClimbsAsWindowsResolvesIt) {
+  const std::string root = ContractFolder();
+  ASSERT_TRUE(CreateFolder(root + "\\a"));
+  // Down from the drive again, after climbing one level more than the folder's depth.
+  const std::string belowDrive = root.substr(2);  // "\\folder\\...\\contractN"
+  std::string climb;
+  for (char c : belowDrive)
+    if (c == '\\') climb += "\\..";
+  const std::string viaDrive = root + "\\a" + climb + "\\.." + belowDrive + "\\y.txt";
+  WriteText(root + "\\a\\..\\x.txt", "x");
+  WriteText(viaDrive, "y");
+  EXPECT_EQ(ReadText(root + "\\x.txt"), "x");
+  EXPECT_EQ(ReadText(root + "\\y.txt"), "y") << viaDrive;
+  EXPECT_FALSE(FileExists(root + "\\a\\x.txt"));
+  EXPECT_TRUE(FileExists(root.substr(0, 2) + "\\..\\" + belowDrive.substr(1) + "\\x.txt"));
+}
+
 TEST(FilesContract, FilesReadWriteSeekAndTruncate) {
   std::string name = ContractFolder() + "\\Data.Bin";
   File file;

@@ -65,8 +65,9 @@ std::string HostPath(const std::string& windowsPath) {
     pos = end + 1;
     if (part.empty() || part == ".") continue;
     if (part == "..") {
+      // Out of a folder, and at the drive's root no further ("C:\\.." is "C:\\").
       size_t cut = host.rfind('/');
-      if (cut > Machine().hostRoot.size() + 2) host.erase(cut);
+      if (cut >= Machine().hostRoot.size() + 2) host.erase(cut);
       continue;
     }
     std::string match = part;
