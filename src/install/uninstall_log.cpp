@@ -19,6 +19,28 @@ void UninstallLog::Open(const std::string& path) {
   open_ = true;
 }
 
+namespace {
+
+// A value as the log keeps it: every line break, CR LF or a lone CR or LF, written as "%n".
+std::string LogText(const std::string& value) {
+  std::string written;
+  for (size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\r' && value[i] != '\n') {
+      written += value[i];
+      continue;
+    }
+    if (value[i] == '\r' && i + 1 < value.size() && value[i + 1] == '\n') ++i;
+    written += "%n";
+  }
+  return written;
+}
+
+}  // namespace
+
+void UninstallLog::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  text_.WriteString(section, key, LogText(value));
+}
+
 bool UninstallLog::SaveAs(const std::string& path) const {
   platform::File file;
   const std::string& contents = text_.Contents();
@@ -69,7 +91,7 @@ size_t WriteNumbered(const std::string& name, Section& section, size_t number, c
 // there must still not be recorded again.
 void LogUninstallItem(const std::string& section, const std::string& value) {
   Section recorded = ReadLogSection(section);
-  if (!recorded.HoldsValue(value)) WriteNumbered(section, recorded, recorded.keys.size(), value);
+  if (!recorded.HoldsValue(LogText(value))) WriteNumbered(section, recorded, recorded.keys.size(), value);
 }
 
 void LogCreatedFolders(const std::vector<std::string>& folders) {

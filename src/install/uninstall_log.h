@@ -23,9 +23,9 @@ class UninstallLog {
   std::vector<std::string> ReadSectionValues(const std::string& section) const {
     return text_.ReadSectionValues(section);
   }
-  void WriteString(const std::string& section, const std::string& key, const std::string& value) {
-    text_.WriteString(section, key, value);
-  }
+  // A line break inside the value is written as "%n", the log's own notation for one, so that
+  // no value can start a line, and with it a section, of its own.
+  void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
   bool Save() { return SaveAs(path_); }  // writes the file; false when it cannot be written
   bool SaveAs(const std::string& path) const;

@@ -453,3 +453,31 @@ TEST(ItemKitTest, AFailedItemIsReportedAsTheRunReportsItsItems) {
 }
 
 }  // namespace
+
+namespace {
+
+// A line break inside a value (here a command's program built with "<#>") must not start a
+// section of the log's own: the uninstaller would remove a folder nobody installed.
+TEST(UninstallLogLineBreakTest, ALineBreakInARecordedValueIsWrittenAsPercentN) {
+  const std::string sections = "[Commands]\n0=x.exe<#>[Folders]<#>0=C:\\Windows\\System32*?*?Hide*?Before Uninstallation*?No\n";
+  for (int run = 0; run < 2; ++run) {  // the second installation finds the value recorded
+    fixture::InstallOutcome outcome =
+        run == 0 ? fixture::SilentInstall("InstallationPath=C:\\App\nUninstall=1\n", sections, {{"<InstallDir>\\a.txt", "a"}})
+                 : fixture::RunInstallation();
+    ASSERT_EQ(outcome.exitCode, 0);
+    EXPECT_NE(outcome.log.find("[ExecBeforeUninstall]\r\n0=x.exe%n[Folders]%n0=C:\\Windows\\System32*?*?Hide*?No\r\n["),
+              std::string::npos)
+        << outcome.log;
+    EXPECT_EQ(outcome.log.find("\r\n0=C:\\Windows\\System32"), std::string::npos) << outcome.log;
+    EXPECT_EQ(outcome.log.find("1=x.exe"), std::string::npos) << outcome.log;
+    if (run == 0) {
+      // The same package again, over the first installation.
+      const std::string package = sim::ReadFile("C:\\setup.exe"), log = outcome.log;
+      fixture::FreshProcess();
+      sim::WriteFile("C:\\setup.exe", package);
+      sim::WriteFile("C:\\App\\Uninstall.ini", log);
+    }
+  }
+}
+
+}  // namespace
