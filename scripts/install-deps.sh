@@ -13,6 +13,7 @@ packages=(
   gcab cabextract osslsigncode openssl        # independent cabinet writer/reader, signing
   imagemagick                                 # screenshots of the Xvfb screen
   nsis time python3                           # the benchmarks: the NSIS peer, peak memory, payloads
+  clang libclang-rt-14-dev                    # the fuzzing harnesses (libFuzzer)
 )
 
 SUDO=""
