@@ -82,6 +82,22 @@ struct State {
   std::vector<std::string> refusedWrites;   // opening exactly this file for writing fails
   std::vector<platform::RegistryRoot> refusedRegistryRoots;  // opening a key for writing below it fails
   std::vector<std::string> refusedValueWrites;  // "HKEY_...\\key\\name": writing this value fails
+
+  // Fonts, self-registering files and the desktop, for the associations and other items.
+  // Records in order of the calls; files by Windows path, compared without regard to case.
+  std::vector<std::string> fontsAdded;    // each file whose fonts were added to the session
+  int fontChangeBroadcasts = 0;
+  std::vector<std::string> refusedFonts;  // no font is added from these files
+  // Libraries that load, by path, each with its exports and the result each returns; every call.
+  std::map<std::string, std::map<std::string, int32_t>, CaseLess> libraries;
+  std::vector<std::string> exportCalls;   // path + ":" + export name
+  // Files that load as type libraries; each registration as path + "|" + help folder.
+  std::vector<std::string> typeLibraries;
+  std::vector<std::string> registeredTypeLibraries;
+  std::vector<std::string> refusedTypeLibraries;  // load, but their registration fails
+  std::vector<std::string> wallpapers;    // each picture applied, refused or not
+  bool wallpaperRefused = false;
+  int associationNotifications = 0;
 };
 
 // The simulated machine. Reset() gives a fresh one with an empty file system under a new
