@@ -3,3 +3,4 @@
 bool UninstallEnabled = false;
 bool InstallErrors = false;
 bool AbortRequested = false;
+bool AssociationsWritten = false;

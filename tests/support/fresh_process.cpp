@@ -26,7 +26,7 @@ void FreshProcess() {
   AppTitle.clear();
   LangIni = IniFile();
   UserVariables.clear();
-  UninstallEnabled = InstallErrors = AbortRequested = false;
+  UninstallEnabled = InstallErrors = AbortRequested = AssociationsWritten = false;
   UninstallIni = UninstallLog();
   for (bool& entry : PageEnabled) entry = false;
   CurrentPage = 0;

@@ -12,7 +12,8 @@ namespace fixture {
 const char kInstallLanguage[] =
     "[Info]\nid=1033\n"
     "[Install]\n2=Installing files...\n3=Creating shortcuts...\n4=Writing registry...\n5=Writing INI values...\n"
-    "6=Creating associations...\n10=Finishing setup...\n"
+    "6=Creating associations...\n7=Registering fonts...\n8=Registering servers...\n"
+    "9=Registering type libraries...\n10=Finishing setup...\n"
     "[Messages]\n12=File \"%s\" already exists.\n13=Error creating directory:<#>%s\n"
     "14=Error creating file:<#>%s<#><#>Would you like to continue?\n"
     "15=Error creating registry key:<#>%s<#><#>Access is denied.\n16=Error creating shortcut:<#>%s\n"
@@ -49,6 +50,13 @@ std::vector<std::string> InstallOutcome::BoxTexts() const {
   std::vector<std::string> texts;
   for (const auto& box : boxes) texts.push_back(box.request.text);
   return texts;
+}
+
+std::string InstallOutcome::LogSection(const std::string& name) const {
+  const size_t header = log.find("[" + name + "]\r\n");
+  if (header == std::string::npos) return "";
+  const size_t begin = header + name.size() + 4, end = log.find("\r\n[", begin);
+  return log.substr(begin, end == std::string::npos ? std::string::npos : end + 2 - begin);
 }
 
 InstallOutcome RunInstallation() {

@@ -32,6 +32,8 @@ struct InstallOutcome {
   bool workFolderLeft = false;
 
   std::vector<std::string> BoxTexts() const;
+  // The lines of one section of the log as written ("0=...\r\n1=...\r\n"); "" when it has none.
+  std::string LogSection(const std::string& name) const;
 };
 
 // Runs C:\setup.exe from start-up to its end on the simulated machine as it stands.
