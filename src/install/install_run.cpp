@@ -4,9 +4,11 @@
 
 #include "package/shutdown.h"
 #include "form/form1.h"
+#include "install/association.h"
 #include "install/commands.h"
 #include "install/install_files.h"
 #include "install/item_kit.h"
+#include "install/other_items.h"
 #include "install/run_state.h"
 #include "install/uninstall_entry.h"
 #include "install/uninstall_log.h"
@@ -36,13 +38,16 @@ struct HandlerStep {
   int status;           // [Install] text of the status line; 0: unchanged
   const char* section;  // of setup.ini
   void (*handler)(const std::string& entry);
+  void (*afterwards)() = nullptr;  // once the section's entries are done
 };
 
 void RunInstallCommand(const std::string& entry) { RunCommand(CommandPhase::InstallRun, entry); }
 
 const HandlerStep kHandlerSteps[] = {
     {3, "Shortcuts", nullptr},  {4, "Registry", nullptr},  {5, "INI", nullptr},
-    {6, "Extensions", nullptr}, {10, "Others", nullptr},   {0, "Commands", RunInstallCommand},
+    {6, "Extensions", CreateAssociation, NotifyNewAssociations},
+    {10, "Others", InstallOtherItem},
+    {0, "Commands", RunInstallCommand},
 };
 
 void RunHandlerSteps() {
@@ -55,6 +60,7 @@ void RunHandlerSteps() {
       for (const std::string& entry : SetupIni.ReadSectionValues(step.section)) step.handler(entry);
       Form1.ListBox1.Items.clear();
     }
+    if (step.afterwards) step.afterwards();
     if (step.status) Form1.Label14.Caption.clear();
   }
 }

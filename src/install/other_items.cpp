@@ -1,0 +1,107 @@
+#include "install/other_items.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "form/form1.h"
+#include "install/font_name.h"
+#include "install/item_kit.h"
+#include "install/uninstall_log.h"
+#include "platform/desktop.h"
+#include "platform/files.h"
+#include "platform/fonts.h"
+#include "platform/libraries.h"
+#include "platform/path.h"
+#include "platform/process.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+#include "platform/text.h"
+#include "script/list_entry.h"
+#include "script/placeholders.h"
+
+namespace {
+
+// The font is added to the running session, which forgets it at the next sign-in; its value
+// in the Fonts key has Windows load it at every start.
+void RegisterFont(const std::string& file, bool keep) {
+  if (!platform::AddFontFile(file)) return ReportItemFailure(Message::FontError, file);
+  platform::BroadcastFontChange();
+  const size_t slash = file.find_last_of('\\');
+  const std::string fileName = file.substr(slash + 1);
+  std::string name = FontListName(file);
+  if (name.empty()) name = fileName.substr(0, fileName.find_last_of('.'));  // not an outline font
+  // Windows finds a bare file name in its fonts folder.
+  const std::string fontsFolder = PlaceholderValue(Placeholder::FontsDir);
+  const bool inFontsFolder = !fontsFolder.empty() && text::SameText(path::FolderOf(file), fontsFolder);
+  platform::WritableRegistryKey key;
+  if (!key.Create(platform::RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts") ||
+      !key.WriteString(name, inFontsFolder ? fileName : file))
+    return ReportItemFailure(Message::FontError, file);
+  if (!keep) LogUninstallItem("Fonts", file);
+}
+
+void RegisterActiveX(const std::string& file, bool keep) {
+  int32_t result = 0;
+  switch (platform::CallLibraryExport(file, "DllRegisterServer", result)) {
+    case platform::ExportCall::NotLoaded: return;
+    case platform::ExportCall::NoExport: return ReportItemFailure(Message::ServerRegistrationError, file);
+    case platform::ExportCall::Called:
+      if (result < 0) return ReportItemFailure(Message::ServerRegistrationError, file);  // a COM failure code
+  }
+  if (!keep) LogUninstallItem("ActiveX", file);
+}
+
+void RegisterTypeLibrary(const std::string& file, bool keep) {
+  switch (platform::RegisterTypeLibraryFile(file, path::FolderOf(file))) {
+    case platform::TypeLibraryRegistration::NotLoaded: return;
+    case platform::TypeLibraryRegistration::Refused: return ReportItemFailure(Message::TypeLibraryError, file);
+    case platform::TypeLibraryRegistration::Registered: break;
+  }
+  if (!keep) LogUninstallItem("TypeLibrary", file);
+}
+
+void InstallScreenSaver(const std::string& file, bool) {
+  // By its full path: whatever rundll32.exe the search path would find first is not run.
+  platform::ShellOpen(path::Join(platform::SystemFolder(), "rundll32.exe"), "desk.cpl,InstallScreenSaver " + file,
+                      "", 1 /* SW_SHOWNORMAL */);
+  LogUninstallItem("ScreenSaver", file);
+}
+
+// A wallpaper that cannot be stored is passed over silently.
+void SetWallpaper(const std::string& file, bool) {
+  {
+    platform::WritableRegistryKey key;
+    if (!key.Create(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop") ||
+        !key.WriteString("Wallpaper", file) || !key.WriteString("TileWallpaper", "0"))
+      return;
+  }
+  platform::ApplyDesktopWallpaper(file);  // the stored setting holds whatever the session does
+  LogUninstallItem("Wallpaper", file);
+}
+
+struct OtherKind {
+  const char* name;  // compared with case
+  int status;        // [Install] text of the status line; 0: unchanged
+  void (*handler)(const std::string& file, bool keepOnUninstall);
+};
+
+const OtherKind kOtherKinds[] = {
+    {"Font", 7, RegisterFont},           {"ActiveX", 8, RegisterActiveX},      {"Type Library", 9, RegisterTypeLibrary},
+    {"ScreenSaver", 0, InstallScreenSaver}, {"Wallpaper", 0, SetWallpaper},
+};
+
+}  // namespace
+
+void InstallOtherItem(const std::string& entry) {
+  const std::vector<std::string> fields = SplitEntry(entry, kListSeparator);
+  if (fields.size() != 3) return;
+  const std::string file = ExpandPlaceholders(fields[1]);
+  if (!platform::FileExists(file)) return ReportItemFailure("File not found:<#>%s", file);
+  for (const OtherKind& kind : kOtherKinds) {
+    if (fields[0] != kind.name) continue;
+    if (kind.status) Form1.Label8.Caption = LangText("Install", kind.status);
+    kind.handler(file, fields[2] == "Yes");
+    break;
+  }
+  FinishItem();
+}
