@@ -90,7 +90,12 @@ done
 [ "$found" = 1 ] || echo "  none"
 
 step "Registry"
-for key in 'HKCU\Software\Wren Works\Wren Notes' 'HKCR\.wrn' 'HKCR\wrnfile\shell\open\command' "$uninstall_key"; do
+for key in 'HKCU\Software\Wren Works\Wren Notes' "$uninstall_key"; do
+  show_key "$key"
+done
+
+step "File association (.wrn)"
+for key in 'HKCR\.wrn' 'HKCR\wrnfile' 'HKCR\wrnfile\DefaultIcon' 'HKCR\wrnfile\shell\open\command'; do
   show_key "$key"
 done
 
