@@ -34,7 +34,7 @@ void DrawWorkDir() {
 
 bool CreateWorkDir() {
   for (int draw = 0; draw < kDraws; ++draw, WorkDir = DrawName()) {
-    if (platform::CreateFolder(WorkDir)) {
+    if (platform::CreatePrivateFolder(WorkDir)) {
       WorkDirCreated = true;
       return true;
     }
@@ -47,6 +47,13 @@ bool CreateWorkDir() {
 
 void RemoveWorkDir() {
   if (!WorkDirCreated || WorkDir.empty()) return;
+  // A work folder that has become a junction or link leads into somebody else's folder: only
+  // the link itself goes.
+  const uint32_t folder = platform::ReadAttributes(WorkDir);
+  if (folder != platform::kNoAttributes && (folder & platform::kAttrReparsePoint)) {
+    platform::RemoveFolder(WorkDir);
+    return;
+  }
   for (const platform::FolderEntry& entry : platform::ListFolder(WorkDir + "\\*")) {
     if (entry.isFolder) continue;
     std::string file = path::Join(WorkDir, entry.name);

@@ -14,12 +14,17 @@ constexpr uint32_t kAttrSystem = 0x04;
 constexpr uint32_t kAttrDirectory = 0x10;
 constexpr uint32_t kAttrArchive = 0x20;
 constexpr uint32_t kAttrNormal = 0x80;
+constexpr uint32_t kAttrReparsePoint = 0x400;  // a junction or symbolic link
 constexpr uint32_t kNoAttributes = 0xFFFFFFFF;  // the path does not exist
 
 bool FileExists(const std::string& path);    // a file, not a folder
 bool FolderExists(const std::string& path);
 // Creates one folder level. False when it already exists, its parent is missing, or it is refused.
 bool CreateFolder(const std::string& path);
+// Creates one folder level as CreateFolder does; when the process runs as an administrator,
+// only Administrators and SYSTEM (full) and the user (read and run) may use it, whatever the
+// folder above it allows.
+bool CreatePrivateFolder(const std::string& path);
 // Creates the folder and every missing folder above it, one level at a time, outermost first;
 // `created` gets each folder made. False at the first level that cannot be created (`failed`
 // names it); the levels made before it stay.

@@ -97,6 +97,12 @@ bool CreateFolder(const std::string& path) {
   return !host.empty() && mkdir(host.c_str(), 0755) == 0;
 }
 
+bool CreatePrivateFolder(const std::string& path) {
+  if (!CreateFolder(path)) return false;
+  sim::Machine().privateFolders.push_back(path);
+  return true;
+}
+
 bool RemoveFile(const std::string& path) {
   std::string host = sim::HostPath(path);
   if (!IsFile(host) || ReadOnly(host) || unlink(host.c_str()) != 0) return false;
@@ -106,6 +112,8 @@ bool RemoveFile(const std::string& path) {
 
 bool RemoveFolder(const std::string& path) {
   std::string host = sim::HostPath(path);
+  struct stat link;
+  if (lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return IsFolder(host) && unlink(host.c_str()) == 0;
   return IsFolder(host) && rmdir(host.c_str()) == 0;
 }
 
@@ -123,7 +131,9 @@ bool MoveFileReplacing(const std::string& from, const std::string& to) {
 
 uint32_t ReadAttributes(const std::string& path) {
   std::string host = sim::HostPath(path);
-  if (IsFolder(host)) return kAttrDirectory;
+  struct stat link;
+  const uint32_t reparse = lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode) ? kAttrReparsePoint : 0;
+  if (IsFolder(host)) return kAttrDirectory | reparse;
   if (!IsFile(host)) return kNoAttributes;
   auto it = Attributes().find(host);
   if (it == Attributes().end()) return kAttrArchive;

@@ -77,6 +77,8 @@ struct State {
   std::function<void(const ProcessRecord&)> onProcess;
   bool processesStart = true;
 
+  std::vector<std::string> privateFolders;  // made by CreatePrivateFolder, in order
+
   // Faults: Windows paths, compared without regard to case.
   std::vector<std::string> refusedFolders;  // CreateFolder of exactly this path fails
   std::vector<std::string> refusedWrites;   // opening exactly this file for writing fails
