@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 
 // How the lines are read, as the system's profile functions read them:
@@ -24,15 +25,13 @@
 
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\x1a'; }
-
 struct Span {
   const char* begin;
   const char* end;
 
   void Trim() {
-    while (begin < end && IsBlank(*begin)) ++begin;
-    while (end > begin && IsBlank(end[-1])) --end;
+    while (begin < end && platform::IsProfileBlank(*begin)) ++begin;
+    while (end > begin && platform::IsProfileBlank(end[-1])) --end;
   }
   // The text up to its first zero byte.
   std::string Text() const {
@@ -195,53 +194,9 @@ bool IniText::ValueExists(const std::string& section, const std::string& key) co
   return false;
 }
 
-// Writing, as the system's profile functions write: the first line of the key in the first
-// section of the name is replaced in place; a new key goes after the last line of its section,
-// a new section at the end of the file.
+// Writing, as the system's profile functions write.
 void IniText::WriteString(const std::string& section, const std::string& key, const std::string& value) {
-  const std::string wantedSection = TrimmedName(section), wantedKey = TrimmedName(key);
-  const std::string line = wantedKey + "=" + value;
-  size_t pos = contents_.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
-  bool inSection = wantedSection.empty();
-  size_t sectionEnd = inSection ? pos : std::string::npos;  // where a new key of the section goes
-  while (pos < contents_.size()) {
-    size_t end = pos;
-    while (end < contents_.size() && contents_[end] != '\r' && contents_[end] != '\n') ++end;
-    size_t next = end;
-    if (next < contents_.size() && contents_[next] == '\r') ++next;
-    if (next < contents_.size() && contents_[next] == '\n') ++next;
-    Span span{contents_.data() + pos, contents_.data() + end};
-    span.Trim();
-    if (span.begin != span.end) {
-      if (*span.begin == '[' && std::memchr(span.begin, ']', size_t(span.end - span.begin))) {
-        if (inSection) break;
-        const char* close = span.end - 1;
-        while (*close != ']') --close;
-        Span name{span.begin + 1, close};
-        name.Trim();
-        inSection = text::SameText(name.Text(), wantedSection);
-        if (inSection) sectionEnd = next;
-      } else if (inSection) {
-        const void* equals = std::memchr(span.begin, '=', size_t(span.end - span.begin));
-        Span name{span.begin, equals ? static_cast<const char*>(equals) : span.end};
-        name.Trim();
-        if (text::SameText(name.Text(), wantedKey)) {
-          contents_.replace(pos, end - pos, line);
-          return;
-        }
-        sectionEnd = next;
-      }
-    }
-    pos = next;
-  }
-  if (sectionEnd == std::string::npos) {
-    if (!contents_.empty() && contents_.back() != '\n' && contents_.back() != '\r') contents_ += "\r\n";
-    contents_ += "[" + wantedSection + "]\r\n" + line + "\r\n";
-    return;
-  }
-  std::string insertion = line + "\r\n";
-  if (sectionEnd > 0 && contents_[sectionEnd - 1] != '\n' && contents_[sectionEnd - 1] != '\r') insertion = "\r\n" + line;
-  contents_.insert(sectionEnd, insertion);
+  platform::WriteProfileLine(contents_, section, key, value);
 }
 
 namespace {

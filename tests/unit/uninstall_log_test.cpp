@@ -19,7 +19,7 @@ TEST(IniTextTest, WritesInPlaceAtTheEndOfTheSectionOrInANewSection) {
     const char* after;
   } cases[] = {
       {"", "S", "k", "v", "[S]\r\nk=v\r\n"},
-      {"[S]\r\nk=old\r\nj=2\r\n", "s", "K", "new", "[S]\r\nK=new\r\nj=2\r\n"},  // names without case
+      {"[S]\r\nk=old\r\nj=2\r\n", "s", "K", "new", "[S]\r\nk=new\r\nj=2\r\n"},  // names without case; the name stays
       {"[S]\r\na=1\r\n\r\n[T]\r\nb=2\r\n", "S", "c", "3", "[S]\r\na=1\r\nc=3\r\n\r\n[T]\r\nb=2\r\n"},
       {"[S]\r\na=1", "S", "b", "2", "[S]\r\na=1\r\nb=2"},  // a last line without its line break
       {"[S]", "S", "b", "2", "[S]\r\nb=2"},
