@@ -115,4 +115,42 @@ TEST_F(RegistryContract, AKeyOpenedAgainKeepsItsValues) {
   EXPECT_FALSE(never.WriteString("Path", "x"));
 }
 
+// What the registry handler needs besides writing: binary values of any length, a key opened
+// without being created, and the tests for a key and a value.
+TEST_F(RegistryContract, BinaryValuesOpeningAndExistence) {
+  // A key of its own: on Windows the keys of the other tests stay until the end of the run.
+  const char kKey[] = "Software\\zxsetup-tests\\Contract\\Handlers\\Level2\\Level3";
+  const std::string parent = "Software\\zxsetup-tests\\Contract\\Handlers\\Level2";
+  auto Read = [&](const char* name) { return ReadRegistryValue(RegistryRoot::CurrentUser, kKey, name); };
+  EXPECT_FALSE(RegistryKeyExists(RegistryRoot::CurrentUser, kKey));
+  WritableRegistryKey key;
+  EXPECT_FALSE(key.Open(RegistryRoot::CurrentUser, kKey));  // opening makes nothing
+  EXPECT_FALSE(RegistryKeyExists(RegistryRoot::CurrentUser, kKey));
+  EXPECT_FALSE(key.ValueExists("Bytes"));
+  ASSERT_TRUE(key.Create(RegistryRoot::CurrentUser, kKey));
+  EXPECT_TRUE(key.Close());
+  EXPECT_TRUE(RegistryKeyExists(RegistryRoot::CurrentUser, kKey));
+  EXPECT_TRUE(RegistryKeyExists(RegistryRoot::CurrentUser, parent));
+  EXPECT_TRUE(RegistryKeyExists(RegistryRoot::CurrentUser, ""));  // the root itself
+
+  ASSERT_TRUE(key.Open(RegistryRoot::CurrentUser, "SOFTWARE\\zxsetup-tests\\contract\\handlers\\Level2\\LEVEL3"));
+  const std::string bytes("\x00\x01\xFF\x7F", 4);
+  EXPECT_TRUE(key.WriteBinary("Bytes", bytes));
+  EXPECT_TRUE(key.WriteBinary("Empty", ""));
+  EXPECT_TRUE(key.WriteBinary("Large", std::string(4096, 'z')));
+  EXPECT_TRUE(key.WriteString("", "default"));
+  EXPECT_TRUE(key.ValueExists("bytes"));
+  EXPECT_TRUE(key.ValueExists("Empty"));
+  EXPECT_TRUE(key.ValueExists(""));
+  EXPECT_FALSE(key.ValueExists("Missing"));
+  EXPECT_TRUE(key.Close());
+  EXPECT_FALSE(key.ValueExists("Bytes"));  // not open
+
+  EXPECT_EQ(Read("Bytes").type, RegistryType::Binary);
+  EXPECT_EQ(Read("Bytes").text, bytes);
+  EXPECT_EQ(Read("Empty").type, RegistryType::Binary);
+  EXPECT_EQ(Read("Empty").text, "");
+  EXPECT_EQ(Read("Large").text, std::string(4096, 'z'));
+}
+
 }  // namespace

@@ -53,7 +53,7 @@ TEST_F(RegistryTest, ValuesComeWithTheirType) {
       {"Unterminated", RegistryType::String, "abc"},
       {"", RegistryType::String, "default"},
       {"Count", RegistryType::Dword, ""},
-      {"Blob", RegistryType::Other, ""},
+      {"Blob", RegistryType::Binary, "\1\2\3\4"},
       {"Empty", RegistryType::String, ""},
       {"Missing", RegistryType::Missing, ""},
   };

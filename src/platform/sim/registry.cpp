@@ -19,16 +19,24 @@ std::string RegistryPath(platform::RegistryRoot root, const std::string& key) {
   return key.empty() ? path : path + "\\" + path::WithoutTrailingBackslash(key);
 }
 
+// The key at `path`, made with every key above it, as on Windows a key never lacks its parents.
+RegistryKey& KeyWithParents(const std::string& path) {
+  auto& registry = Machine().registry;
+  for (size_t end = path.find('\\'); end != std::string::npos; end = path.find('\\', end + 1))
+    registry[path.substr(0, end)];
+  return registry[path];
+}
+
 void SetRegistryString(platform::RegistryRoot root, const std::string& key, const std::string& name,
                        const std::string& text, platform::RegistryType type) {
-  platform::RegistryValue& value = Machine().registry[RegistryPath(root, key)][name];
+  platform::RegistryValue& value = KeyWithParents(RegistryPath(root, key))[name];
   value.type = type;
   value.text = text;
 }
 
 void SetRegistryDword(platform::RegistryRoot root, const std::string& key, const std::string& name,
                       uint32_t number) {
-  platform::RegistryValue& value = Machine().registry[RegistryPath(root, key)][name];
+  platform::RegistryValue& value = KeyWithParents(RegistryPath(root, key))[name];
   value.type = platform::RegistryType::Dword;
   value.number = number;
 }
@@ -43,6 +51,10 @@ RegistryValue ReadRegistryValue(RegistryRoot root, const std::string& key, const
   if (found == registry.end()) return RegistryValue();
   auto value = found->second.find(name);
   return value == found->second.end() ? RegistryValue() : value->second;
+}
+
+bool RegistryKeyExists(RegistryRoot root, const std::string& key) {
+  return key.empty() || sim::Machine().registry.count(sim::RegistryPath(root, key)) > 0;
 }
 
 namespace {
@@ -71,25 +83,38 @@ RegistryValue* ValueToWrite(intptr_t handle, const std::string& name) {
   return &value;
 }
 
-}  // namespace
-
-bool WritableRegistryKey::Create(RegistryRoot root, const std::string& key) {
-  Close();
+bool RootRefused(RegistryRoot root) {
   const auto& refused = sim::Machine().refusedRegistryRoots;
-  if (std::find(refused.begin(), refused.end(), root) != refused.end()) return false;
-  // Every key on the path exists afterwards, with or without values.
-  std::string path = sim::RegistryPath(root, key);
-  auto& registry = sim::Machine().registry;
-  for (size_t end = path.find('\\'); end != std::string::npos; end = path.find('\\', end + 1))
-    registry[path.substr(0, end)];
-  registry[path];
+  return std::find(refused.begin(), refused.end(), root) != refused.end();
+}
 
+bool OpenHandle(const std::string& path, intptr_t& handle) {
   auto& keys = OpenKeys();
   auto slot = std::find(keys.begin(), keys.end(), std::string());
   if (slot == keys.end()) slot = keys.insert(keys.end(), std::string());
   *slot = path;
-  handle_ = slot - keys.begin();
+  handle = slot - keys.begin();
   return true;
+}
+
+}  // namespace
+
+bool WritableRegistryKey::Create(RegistryRoot root, const std::string& key) {
+  Close();
+  if (RootRefused(root)) return false;
+  // Every key on the path exists afterwards, with or without values.
+  std::string path = sim::RegistryPath(root, key);
+  if (!sim::Machine().registry.count(path))
+    for (const std::string& refusedKey : sim::Machine().refusedKeys)
+      if (text::SameText(refusedKey, path)) return false;
+  sim::KeyWithParents(path);
+  return OpenHandle(path, handle_);
+}
+
+bool WritableRegistryKey::Open(RegistryRoot root, const std::string& key) {
+  Close();
+  if (RootRefused(root)) return false;
+  return RegistryKeyExists(root, key) && OpenHandle(sim::RegistryPath(root, key), handle_);
 }
 
 bool WritableRegistryKey::WriteString(const std::string& name, const std::string& text) {
@@ -106,6 +131,21 @@ bool WritableRegistryKey::WriteDword(const std::string& name, uint32_t number) {
   value->type = RegistryType::Dword;
   value->number = number;
   return true;
+}
+
+bool WritableRegistryKey::WriteBinary(const std::string& name, const std::string& bytes) {
+  RegistryValue* value = ValueToWrite(handle_, name);
+  if (!value) return false;
+  value->type = RegistryType::Binary;
+  value->text = bytes;
+  return true;
+}
+
+bool WritableRegistryKey::ValueExists(const std::string& name) const {
+  const std::string* path = OpenKeyPath(handle_);
+  if (!path) return false;
+  auto key = sim::Machine().registry.find(*path);
+  return key != sim::Machine().registry.end() && key->second.count(name) > 0;
 }
 
 bool WritableRegistryKey::Close() {

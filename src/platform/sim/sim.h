@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/shell_link.h"
 #include "platform/system.h"
 #include "platform/ui.h"
 
@@ -100,6 +101,15 @@ struct State {
   std::vector<std::string> wallpapers;    // each picture applied, refused or not
   bool wallpaperRefused = false;
   int associationNotifications = 0;
+
+  // Shortcuts, registry keys: each shell link saved, in order (its file written like any other,
+  // so refusedWrites refuses it); keys that cannot be created ("HKEY_...\\key", this key only).
+  struct SavedLink {
+    std::string file;
+    platform::ShellLink link;
+  };
+  std::vector<SavedLink> shellLinks;
+  std::vector<std::string> refusedKeys;
 };
 
 // The simulated machine. Reset() gives a fresh one with an empty file system under a new
@@ -116,6 +126,8 @@ std::string ReadFile(const std::string& windowsPath);
 
 // Registry values for tests; the key is created with the value.
 std::string RegistryPath(platform::RegistryRoot root, const std::string& key);
+// The key at a registry path, made with every key above it if missing.
+RegistryKey& KeyWithParents(const std::string& path);
 void SetRegistryString(platform::RegistryRoot root, const std::string& key, const std::string& name,
                        const std::string& text, platform::RegistryType type = platform::RegistryType::String);
 void SetRegistryDword(platform::RegistryRoot root, const std::string& key, const std::string& name, uint32_t number);

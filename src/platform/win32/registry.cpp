@@ -33,6 +33,9 @@ RegistryValue ReadRegistryValue(RegistryRoot root, const std::string& key, const
       } else if (type == REG_DWORD && size == 4) {
         std::memcpy(&value.number, data.data(), 4);
         value.type = RegistryType::Dword;
+      } else if (type == REG_BINARY) {
+        value.text = data;
+        value.type = RegistryType::Binary;
       } else {
         value.type = RegistryType::Other;
       }
@@ -40,6 +43,15 @@ RegistryValue ReadRegistryValue(RegistryRoot root, const std::string& key, const
   }
   RegCloseKey(handle);
   return value;
+}
+
+bool RegistryKeyExists(RegistryRoot root, const std::string& key) {
+  HKEY handle;
+  if (RegOpenKeyExA(RootKey(root), key.c_str(), 0, KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS, &handle) !=
+      ERROR_SUCCESS)
+    return false;
+  RegCloseKey(handle);
+  return true;
 }
 
 namespace {
@@ -56,6 +68,14 @@ bool WritableRegistryKey::Create(RegistryRoot root, const std::string& key) {
   return true;
 }
 
+bool WritableRegistryKey::Open(RegistryRoot root, const std::string& key) {
+  Close();
+  HKEY handle;
+  if (RegOpenKeyExA(RootKey(root), key.c_str(), 0, KEY_ALL_ACCESS, &handle) != ERROR_SUCCESS) return false;
+  handle_ = reinterpret_cast<intptr_t>(handle);
+  return true;
+}
+
 bool WritableRegistryKey::WriteString(const std::string& name, const std::string& text) {
   // The size counts the terminating zero, as readers of REG_SZ expect.
   return IsOpen() && RegSetValueExA(OpenKey(handle_), name.c_str(), 0, REG_SZ,
@@ -67,6 +87,17 @@ bool WritableRegistryKey::WriteDword(const std::string& name, uint32_t number) {
   DWORD data = number;
   return IsOpen() && RegSetValueExA(OpenKey(handle_), name.c_str(), 0, REG_DWORD,
                                     reinterpret_cast<const BYTE*>(&data), sizeof data) == ERROR_SUCCESS;
+}
+
+bool WritableRegistryKey::WriteBinary(const std::string& name, const std::string& bytes) {
+  return IsOpen() && RegSetValueExA(OpenKey(handle_), name.c_str(), 0, REG_BINARY,
+                                    reinterpret_cast<const BYTE*>(bytes.data()),
+                                    static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+}
+
+bool WritableRegistryKey::ValueExists(const std::string& name) const {
+  return IsOpen() &&
+         RegQueryValueExA(OpenKey(handle_), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
 bool WritableRegistryKey::Close() {
