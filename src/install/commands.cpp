@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "install/item_kit.h"
 #include "install/uninstall_log.h"
 #include "platform/files.h"
 #include "platform/path.h"
@@ -13,14 +14,6 @@
 namespace {
 
 constexpr size_t kCommandLineLimit = 255;
-
-// The window-show values of the system (SW_...).
-int ShowValue(const std::string& showMode) {
-  if (showMode == "Maximize") return 3;
-  if (showMode == "Minimize") return 2;
-  if (showMode == "Hide") return 0;
-  return 1;
-}
 
 void StartCommand(const std::string& program, const std::string& parameters, const std::string& wait, int show) {
   if (wait == "Yes") {
@@ -59,9 +52,9 @@ void RunCommand(CommandPhase phase, const std::string& entry) {
     const std::string program = ExpandPlaceholders(fields[0]), parameters = ExpandPlaceholders(fields[1]);
     const std::string &showMode = fields[2], &when = fields[3], &wait = fields[4];
     if (phase == CommandPhase::StartUp) {
-      if (when == "Before Installation") StartCommand(program, parameters, wait, ShowValue(showMode));
+      if (when == "Before Installation") StartCommand(program, parameters, wait, ShowCommandOf(showMode));
     } else if (when == "After Installation") {
-      StartCommand(program, parameters, wait, ShowValue(showMode));
+      StartCommand(program, parameters, wait, ShowCommandOf(showMode));
     } else if (when == "Before Uninstallation" || when == "After Uninstallation") {
       LogUninstallItem(when == "Before Uninstallation" ? "ExecBeforeUninstall" : "ExecAfterUninstall",
                        program + "*?" + parameters + "*?" + showMode + "*?" + wait);

@@ -6,10 +6,13 @@
 #include "form/form1.h"
 #include "install/association.h"
 #include "install/commands.h"
+#include "install/ini_value.h"
 #include "install/install_files.h"
 #include "install/item_kit.h"
 #include "install/other_items.h"
+#include "install/registry_entry.h"
 #include "install/run_state.h"
+#include "install/shortcut.h"
 #include "install/uninstall_entry.h"
 #include "install/uninstall_log.h"
 #include "package/workdir.h"
@@ -32,8 +35,7 @@ std::string NormalisedFolder(const std::string& typed) {
   return folder;
 }
 
-// The item handlers, in the order the run calls them. A kind whose handler is not part of this
-// build has its step and status line all the same.
+// The item handlers, in the order the run calls them.
 struct HandlerStep {
   int status;           // [Install] text of the status line; 0: unchanged
   const char* section;  // of setup.ini
@@ -44,7 +46,7 @@ struct HandlerStep {
 void RunInstallCommand(const std::string& entry) { RunCommand(CommandPhase::InstallRun, entry); }
 
 const HandlerStep kHandlerSteps[] = {
-    {3, "Shortcuts", nullptr},  {4, "Registry", nullptr},  {5, "INI", nullptr},
+    {3, "Shortcuts", CreateShortcut}, {4, "Registry", WriteRegistryEntry}, {5, "INI", WriteIniValue},
     {6, "Extensions", CreateAssociation, NotifyNewAssociations},
     {10, "Others", InstallOtherItem},
     {0, "Commands", RunInstallCommand},

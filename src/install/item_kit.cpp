@@ -1,6 +1,7 @@
 #include "install/item_kit.h"
 
 #include "install/run_state.h"
+#include "platform/text.h"
 #include "script/display_text.h"
 
 const char kFileAccessDenied[] = "Error creating file:<#>%s<#><#>Access is denied.";
@@ -24,4 +25,20 @@ void ReportItemFailure(const std::string& messageText, const std::string& itemPa
 void FinishItem(unsigned pauseMilliseconds) {
   platform::ProcessMessages();
   platform::Pause(pauseMilliseconds);
+}
+
+int ShowCommandOf(const std::string& showMode) {
+  if (showMode == "Maximize") return 3;
+  if (showMode == "Minimize") return 2;
+  if (showMode == "Hide") return 0;
+  return 1;
+}
+
+std::optional<int32_t> ItemInteger(const std::string& field) {
+  // The INI rules know "$" and "0x"; a lone "x" before the digits is read as "$".
+  std::string number = field;
+  size_t i = number.find_first_not_of(' ');
+  if (i != std::string::npos && (number[i] == '+' || number[i] == '-')) ++i;
+  if (i < number.size() && (number[i] == 'x' || number[i] == 'X')) number[i] = '$';
+  return text::ParseInteger(number);
 }

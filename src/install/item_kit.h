@@ -3,6 +3,8 @@
 // and checks its fields, expands them, applies them through the platform layer, records what
 // it made in the uninstall log and reports a failure here.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/ui.h"
@@ -25,3 +27,12 @@ inline void ReportItemFailure(Message message, const std::string& itemPath) {
 // The end of an item that was made: pending window messages processed, then the pause that
 // follows every item (100 ms; 200 after a shortcut).
 void FinishItem(unsigned pauseMilliseconds = 100);
+
+// The window show code (SW_...) of a show mode, compared exactly: "Maximize" 3, "Minimize" 2,
+// "Hide" 0, anything else 1 (normal).
+int ShowCommandOf(const std::string& showMode);
+
+// A number field of an entry: leading blanks, a sign, then decimal digits within the signed
+// 32-bit range, or up to 8 hexadecimal digits (the 32-bit pattern) after "$", "x" or "0x" in
+// either case; nothing may follow. Nothing when the text is no such number.
+std::optional<int32_t> ItemInteger(const std::string& field);

@@ -6,6 +6,9 @@
 #include "package_fixture.h"
 #include "platform/files.h"
 #include "process_run.h"
+#include "install/uninstall_log.h"
+#include "script/ini_file.h"
+#include "script/languages.h"
 
 namespace fixture {
 
@@ -46,11 +49,17 @@ void WriteInstallPackage(const std::string& setup, const std::vector<PackagedFil
   sim::WriteFile("C:\\setup.exe", MakePackage(MakeCabinet(config), Placement::Trailer, 4096, body));
 }
 
-std::vector<std::string> InstallOutcome::BoxTexts() const {
+namespace {
+std::vector<std::string> TextsOf(const std::vector<sim::MessageBoxRecord>& boxes) {
   std::vector<std::string> texts;
   for (const auto& box : boxes) texts.push_back(box.request.text);
   return texts;
 }
+}  // namespace
+
+std::vector<std::string> InstallOutcome::BoxTexts() const { return TextsOf(boxes); }
+
+std::vector<std::string> BoxTexts() { return TextsOf(sim::Machine().messageBoxes); }
 
 std::string InstallOutcome::LogSection(const std::string& name) const {
   const size_t header = log.find("[" + name + "]\r\n");
@@ -74,6 +83,20 @@ InstallOutcome SilentInstall(const std::string& setup, const std::string& sectio
   FreshProcess();
   WriteInstallPackage(setup, files, sections);
   return RunInstallation();
+}
+
+void HandlerProcess() {
+  FreshProcess();
+  sim::WriteFile("C:\\Temp\\English.lng", kInstallLanguage);
+  LangIni = IniFile("C:\\Temp\\English.lng");
+  UninstallIni.Open("C:\\Temp\\uninstall.ini");
+}
+
+std::vector<std::string> LogSection(const std::string& log, const std::string& section) {
+  const IniText text(log);
+  std::vector<std::string> lines;
+  for (const std::string& key : text.ReadSection(section)) lines.push_back(key + "=" + text.ReadString(section, key, ""));
+  return lines;
 }
 
 }  // namespace fixture

@@ -43,4 +43,14 @@ InstallOutcome RunInstallation();
 InstallOutcome SilentInstall(const std::string& setup, const std::string& sections,
                              const std::vector<PackagedFile>& files = {});
 
+// A fresh process ready for an item handler called directly: the installation language as
+// LangIni, an empty uninstall log open in C:\Temp (read it through UninstallIni).
+void HandlerProcess();
+
+// The texts of the boxes shown so far.
+std::vector<std::string> BoxTexts();
+
+// The lines "key=value" of a section of an uninstall log's text, in file order.
+std::vector<std::string> LogSection(const std::string& log, const std::string& section);
+
 }  // namespace fixture

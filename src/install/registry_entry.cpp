@@ -1,0 +1,95 @@
+#include "install/registry_entry.h"
+
+#include <vector>
+
+#include "form/form1.h"
+#include "install/item_kit.h"
+#include "install/uninstall_log.h"
+#include "platform/registry.h"
+#include "script/list_entry.h"
+#include "script/placeholders.h"
+#include "script/setup_ini.h"
+
+namespace {
+
+constexpr size_t kBinaryLimit = 4096;  // bytes of one BINARY value
+
+platform::RegistryRoot RootNamed(const std::string& name) {
+  if (name == "HKEY_CLASSES_ROOT") return platform::RegistryRoot::ClassesRoot;
+  if (name == "HKEY_LOCAL_MACHINE") return platform::RegistryRoot::LocalMachine;
+  if (name == "HKEY_USERS") return platform::RegistryRoot::Users;
+  return platform::RegistryRoot::CurrentUser;
+}
+
+// A key this entry created is left to stay at uninstallation when an entry of the section that
+// is not removed (its text ends in the "o" of "No") names it anywhere in its text.
+bool KeptByAnotherEntry(const std::string& key) {
+  for (const std::string& name : Form1.ListBox1.Items) {
+    const std::string other = ExpandPlaceholders(SetupIni.ReadString("Registry", name, ""));
+    if (!other.empty() && other.back() == 'o' && other.find(key) != std::string::npos) return true;
+  }
+  return false;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// BINARY data: while two characters remain, they give the next byte, and three characters are
+// consumed (the third is the separator, whatever it is: "0A0B0C" gives 0A and B0).
+bool ReadBinary(const std::string& data, std::string& bytes) {
+  for (size_t i = 0; i + 2 <= data.size(); i += 3) {
+    const int high = HexDigit(data[i]), low = HexDigit(data[i + 1]);
+    if (high < 0 || low < 0 || bytes.size() == kBinaryLimit) return false;
+    bytes += char(high << 4 | low);
+  }
+  return true;
+}
+
+bool WriteValue(platform::WritableRegistryKey& key, const std::string& name, const std::string& type,
+                const std::string& data) {
+  if (type == "STRING") return key.WriteString(name, data);
+  if (type == "DWORD") {
+    const std::optional<int32_t> number = ItemInteger(data);
+    return number && key.WriteDword(name, uint32_t(*number));
+  }
+  if (type == "BINARY") {
+    std::string bytes;
+    return ReadBinary(data, bytes) && key.WriteBinary(name, bytes);
+  }
+  return true;  // another type writes nothing
+}
+
+}  // namespace
+
+void WriteRegistryEntry(const std::string& entry) {
+  const std::vector<std::string> fields = SplitEntry(entry, kListSeparator);
+  if (fields.size() != 7) return;
+  const std::string& rootName = fields[0];
+  const std::string keyPath = ExpandPlaceholders(fields[1]), valueName = ExpandPlaceholders(fields[2]);
+  const std::string data = ExpandPlaceholders(fields[4]);
+  const bool overwrite = fields[5] == "Yes", remove = fields[6] == "Yes";
+  const platform::RegistryRoot root = RootNamed(rootName);
+
+  // Every ancestor of the key, then the key itself, outermost first.
+  const std::string key = keyPath + "\\";
+  for (size_t end = key.find('\\'); end != std::string::npos; end = key.find('\\', end + 1)) {
+    const std::string level = key.substr(0, end);
+    if (platform::RegistryKeyExists(root, level)) continue;
+    platform::WritableRegistryKey created;
+    if (!created.Create(root, level)) return ReportItemFailure(Message::RegistryKeyError, rootName + "\\" + level);
+    if (remove && !KeptByAnotherEntry(level)) LogUninstallItem("RegistryKeys", rootName + "*?" + level);
+  }
+
+  platform::WritableRegistryKey opened;
+  opened.Open(root, keyPath);  // a key that does not open has no value, and its write fails
+  if (opened.ValueExists(valueName) && !overwrite) return;
+  if (!WriteValue(opened, valueName, fields[3], data))
+    return ReportItemFailure(Message::RegistryValueError, rootName + "\\" + key + ": " + valueName);
+  if (remove) LogUninstallItem("RegistryValues", rootName + "*?" + keyPath + "*?" + valueName);
+  opened.Close();
+  FinishItem();
+}

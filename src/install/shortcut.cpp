@@ -1,0 +1,54 @@
+#include "install/shortcut.h"
+
+#include <vector>
+
+#include "form/form1.h"
+#include "install/item_kit.h"
+#include "install/uninstall_log.h"
+#include "platform/files.h"
+#include "platform/path.h"
+#include "platform/shell_link.h"
+#include "script/display_text.h"
+#include "script/list_entry.h"
+#include "script/placeholders.h"
+
+namespace {
+
+// The wizard's choices, tested on the raw entry text, with case.
+bool LeftOutByWizard(const std::string& entry) {
+  auto names = [&](const char* placeholder) { return entry.find(placeholder) != std::string::npos; };
+  if (names("<ProgramGroup>") && Form1.CheckBox2.Checked) return true;
+  // A box that is not shown stops nothing.
+  if (names("<Desktop>") && Form1.CheckBox3.Visible && !Form1.CheckBox3.Checked) return true;
+  return names("<QuickLaunch>") && Form1.CheckBox4.Visible && !Form1.CheckBox4.Checked;
+}
+
+}  // namespace
+
+void CreateShortcut(const std::string& entry) {
+  if (LeftOutByWizard(entry)) return;
+  std::vector<std::string> fields = SplitEntry(entry, kListSeparator);
+  if (fields.size() != 8) return;
+  for (size_t i = 0; i < 6; ++i) fields[i] = ExpandPlaceholders(fields[i]);
+  const std::string& linkFile = fields[0];
+  platform::ShellLink link;
+  link.target = fields[1];
+  link.description = fields[2];
+  link.arguments = fields[3];
+  link.iconFile = fields[5];
+  link.iconIndex = uint16_t(ItemInteger(fields[6]).value_or(0));  // the low 16 bits: -1 is 65535
+  link.showCommand = ShowCommandOf(fields[7]);
+  // Without a working folder of its own, a link to an existing file starts in the file's folder.
+  if (!fields[4].empty()) link.workingFolder = fields[4];
+  else if (platform::FileExists(link.target)) link.workingFolder = path::FolderOf(link.target);
+
+  Form1.Label14.Caption = ShortenPath(linkFile);
+  std::vector<std::string> created;
+  std::string failed;
+  const bool foldersMade = platform::CreateFolderPath(path::FolderOf(linkFile), created, failed);
+  for (const std::string& folder : created) LogUninstallItem("Folders", folder);
+  if (!foldersMade) return ReportItemFailure(Message::FolderError, failed);
+  if (!platform::SaveShellLink(link, linkFile)) return ReportItemFailure(Message::ShortcutError, linkFile);
+  LogUninstallItem("Files", linkFile);
+  FinishItem(200);
+}
