@@ -2,7 +2,7 @@
 # The main job on the built-in sample: installs what the build needs, builds the stub, the
 # package builder and the sample product Wren Notes, packs the sample's package, installs it
 # silently under Wine in a prefix of its own (build/demo) and prints what was installed:
-# files, shortcuts, registry entries and the uninstall log.
+# files, shortcuts, registry entries, INI values and the uninstall log.
 #
 #   bash scripts/demo.sh
 #
@@ -78,12 +78,18 @@ fi
 
 step "Shortcuts"
 found=0
-for menu in "$(zx_reg_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' Programs)\\Wren Notes" \
+programs=$(zx_reg_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' Programs)
+# The program group is the Programs menu's folder of the chosen group name (none in a silent
+# installation without one: the menu itself).
+for menu in "$programs\\Wren Notes" "$programs" \
   "$(zx_reg_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' Desktop)"; do
   host_menu=$(unix_path "$menu")
   for link in "$host_menu"/*.lnk; do
     [ -f "$link" ] || continue
     echo "  $menu\\$(basename "$link")"
+    # What the link holds, read back by lnkinfo (its show command from offset 0x3C of the file).
+    lnkinfo "$link" 2>/dev/null | sed -n 's/^[[:space:]]*\(Local path\|Working directory\|Command line arguments\|Description\|Icon location\)[[:space:]]*: /    \1: /p'
+    echo "    Show command: $(od -An -tu4 -j60 -N4 "$link" | tr -d ' ')"
     found=1
   done
 done
@@ -98,6 +104,14 @@ step "File association (.wrn)"
 for key in 'HKCR\.wrn' 'HKCR\wrnfile' 'HKCR\wrnfile\DefaultIcon' 'HKCR\wrnfile\shell\open\command'; do
   show_key "$key"
 done
+
+step "INI values"
+if [ -f "$host_folder/wrennotes.ini" ]; then
+  echo "  $folder\\wrennotes.ini:"
+  tr -d '\r' <"$host_folder/wrennotes.ini" | sed 's/^/    /'
+else
+  echo "  none"
+fi
 
 step "Uninstall log"
 if [ -f "$host_folder/Uninstall.ini" ]; then
