@@ -92,7 +92,7 @@ zx_expect_eq "link 0 icon" "$win_folder\\app.exe" "$(lnk_field "$programs_link" 
 zx_expect_eq "link 0 show command" 3 "$(show_command "$programs_link")"
 zx_expect_eq "link 1 working folder" "$win_folder\\work" "$(lnk_field "$desktop_link" 'Working directory')"
 zx_expect_eq "link 1 icon" "" "$(lnk_field "$desktop_link" 'Icon location')"
-# Windows keeps a minimized link's show code as 7 (minimized, not active); Wine as it is given.
+# The link format names 7 (minimized, not active) for a minimized window; Wine keeps the 2 it is given.
 zx_expect_eq "link 1 show command" 2 "$(show_command "$desktop_link")"
 zx_expect_eq "link 2 working folder (target missing)" "" "$(lnk_field "$hidden_link" 'Working directory')"
 zx_expect_eq "link 2 show command" 0 "$(show_command "$hidden_link")"
