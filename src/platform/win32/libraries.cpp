@@ -6,8 +6,13 @@
 namespace platform {
 
 ExportCall CallLibraryExport(const std::string& path, const char* name, int32_t& result) {
-  // The server is the installed file itself; the libraries it needs are looked for beside it.
-  HMODULE library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  // The server is the installed file itself; the libraries it needs are looked for beside it
+  // and in the system folder (the flags of systems with restricted search; older ones take the
+  // altered search path).
+  HMODULE library =
+      LoadLibraryExA(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+  if (!library && GetLastError() == ERROR_INVALID_PARAMETER)
+    library = LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!library) return ExportCall::NotLoaded;
   using EntryPoint = HRESULT(WINAPI*)();
   auto entry = reinterpret_cast<EntryPoint>(reinterpret_cast<void*>(GetProcAddress(library, name)));

@@ -15,11 +15,18 @@ void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-  // Libraries loaded by name are never taken from the current folder (where the system has
-  // the switch: XP SP1 and later).
+  // A library loaded by name is taken from the system folder only, never from the folder the
+  // setup was started from (a download folder, where anybody can put a DLL), where the system
+  // offers the switch (Windows 8, 7 and Vista with the update); elsewhere at least never from the
+  // current folder (XP SP1 and later).
+  HMODULE kernel = GetModuleHandleA("kernel32.dll");
+  using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
   using SetDllDirectoryFunction = BOOL(WINAPI*)(LPCSTR);
+  if (auto setDefault = reinterpret_cast<SetDefaultDllDirectoriesFunction>(
+          reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories"))))
+    setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32);
   if (auto setDllDirectory = reinterpret_cast<SetDllDirectoryFunction>(
-          reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "SetDllDirectoryA"))))
+          reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryA"))))
     setDllDirectory("");
   CoInitialize(nullptr);
   return ProgramMain();
