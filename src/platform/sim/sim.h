@@ -12,6 +12,7 @@
 #include "platform/shell_link.h"
 #include "platform/system.h"
 #include "platform/ui.h"
+#include "platform/window.h"
 
 namespace sim {
 
@@ -43,6 +44,28 @@ struct ShellOpenRecord {
   std::string parameters;
   std::string folder;
   int show = 0;
+};
+
+// The program's window as the simulated Windows keeps it: every control's state, for tests to
+// read back and to act on as a user would (see the functions below).
+struct SimControl {
+  platform::ControlDesign design{};
+  std::string text;
+  bool visible = true, enabled = true, checked = false;
+  std::vector<std::string> items;
+  int selection = -1;
+  int minimum = 0, maximum = 100, position = 0;
+  std::string picture;   // the bitmap file
+  std::string richText;  // the contents of the file last loaded
+};
+struct SimWindow {
+  bool created = false, shown = false, open = false;
+  bool activationPending = false;  // shown, the activation not yet handed on
+  std::string caption;
+  int width = 0, height = 0;
+  std::vector<SimControl> controls;
+  platform::WindowEvents events;
+  int focus = -1;
 };
 
 struct State {
@@ -79,6 +102,12 @@ struct State {
   bool processesStart = true;
 
   std::vector<std::string> privateFolders;  // made by CreatePrivateFolder, in order
+
+  SimWindow window;
+  // What the user does while the message loop runs, one action at a time. The loop ends when
+  // the window closes; running out of actions with the window open sets loopStarved.
+  std::deque<std::function<void()>> userActions;
+  bool loopStarved = false;
 
   // Faults: Windows paths, compared without regard to case.
   std::vector<std::string> refusedFolders;  // CreateFolder of exactly this path fails
@@ -131,5 +160,15 @@ RegistryKey& KeyWithParents(const std::string& path);
 void SetRegistryString(platform::RegistryRoot root, const std::string& key, const std::string& name,
                        const std::string& text, platform::RegistryType type = platform::RegistryType::String);
 void SetRegistryDword(platform::RegistryRoot root, const std::string& key, const std::string& name, uint32_t number);
+
+// A user at the window. Each returns false, doing nothing, when the control cannot take the
+// action: the window is not open, or the control or a panel it lies in is hidden or disabled.
+bool ClickControl(int control);  // a button; a check box, which changes its tick first
+bool ChooseItem(int control, int index);  // an option of a radio group, or an item of a list
+bool TypeText(int control, const std::string& text);  // replaces an edit's or combo box's text
+// A key in an edit or combo box: offered to keyPress; a character not swallowed is added.
+bool PressKey(int control, char key);
+void PressCloseBox();  // the close box, Alt+F4
+bool Reachable(int control);
 
 }  // namespace sim

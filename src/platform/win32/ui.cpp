@@ -35,8 +35,12 @@ Answer ShowMessageBox(const MessageBoxRequest& request) {
 void ProcessMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    if (msg.message == WM_QUIT) {
+      // Meant for the message loop this call runs inside of: left for it.
+      PostQuitMessage(int(msg.wParam));
+      return;
+    }
+    win32::DispatchWindowMessage(msg);
   }
 }
 

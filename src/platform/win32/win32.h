@@ -10,6 +10,10 @@ namespace win32 {
 // The wizard window once it exists; message boxes owned by the window use it.
 HWND& MainWindow();
 
+// Hands one message of the queue to its window, with the window's keyboard handling (Tab,
+// Enter) when it is meant for the program's window.
+void DispatchWindowMessage(MSG& msg);
+
 // Full path of a file in the system folder, for loading system libraries from there only.
 std::string SystemFolderFile(const char* name);
 

@@ -1,0 +1,207 @@
+// The simulated window: the controls' state kept as the program set it, and the user's
+// actions (sim.h) raising the events the real window raises.
+#include "platform/files.h"
+#include "platform/sim/sim.h"
+#include "platform/window.h"
+
+namespace platform {
+
+namespace {
+
+sim::SimWindow& Win() { return sim::Machine().window; }
+
+sim::SimControl* Live(int control) {
+  sim::SimWindow& w = Win();
+  return w.open && control >= 0 && control < int(w.controls.size()) ? &w.controls[control] : nullptr;
+}
+
+template <typename F, typename... Args>
+void Raise(const F& callback, Args&&... args) {
+  if (callback && Win().open) callback(args...);
+}
+
+void HandOnActivation() {
+  if (!Win().activationPending) return;
+  Win().activationPending = false;
+  Raise(Win().events.activate);
+}
+
+}  // namespace
+
+bool CreateMainWindow(const std::string& caption, int width, int height, const std::vector<ControlDesign>& controls,
+                      const WindowEvents& events) {
+  sim::SimWindow& w = Win();
+  if (w.created) return false;
+  w.created = w.open = true;
+  w.caption = caption;
+  w.width = width;
+  w.height = height;
+  w.events = events;
+  for (const ControlDesign& design : controls) {
+    sim::SimControl c;
+    c.design = design;
+    c.text = design.text ? design.text : "";
+    c.visible = !(design.style & kHidden);
+    c.enabled = !(design.style & kDisabled);
+    w.controls.push_back(c);
+  }
+  return true;
+}
+
+void ShowMainWindow() {
+  if (!Win().open || Win().shown) return;
+  Win().shown = true;
+  Win().activationPending = true;
+}
+
+void RunMessageLoop() {
+  sim::State& machine = sim::Machine();
+  HandOnActivation();
+  while (Win().open && !machine.userActions.empty()) {
+    std::function<void()> action = machine.userActions.front();
+    machine.userActions.pop_front();
+    action();
+    HandOnActivation();
+  }
+  if (Win().open) machine.loopStarved = true;
+}
+
+void CloseMainWindow() { sim::PressCloseBox(); }
+
+bool MainWindowOpen() { return Win().open; }
+
+void SetWindowCaption(const std::string& caption) {
+  if (Win().open) Win().caption = caption;
+}
+
+void SetControlText(int control, const std::string& text) {
+  if (sim::SimControl* c = Live(control)) c->text = text;
+}
+
+std::string ControlText(int control) {
+  sim::SimControl* c = Live(control);
+  return c ? c->text : "";
+}
+
+void SetControlVisible(int control, bool visible) {
+  if (sim::SimControl* c = Live(control)) c->visible = visible;
+}
+
+void SetControlEnabled(int control, bool enabled) {
+  if (sim::SimControl* c = Live(control)) c->enabled = enabled;
+}
+
+void SetControlChecked(int control, bool checked) {
+  if (sim::SimControl* c = Live(control)) c->checked = checked;
+}
+
+bool ControlChecked(int control) {
+  sim::SimControl* c = Live(control);
+  return c && c->checked;
+}
+
+void SetControlItems(int control, const std::vector<std::string>& items) {
+  if (sim::SimControl* c = Live(control)) {
+    c->items = items;
+    c->selection = -1;
+  }
+}
+
+void SetControlSelection(int control, int index) {
+  sim::SimControl* c = Live(control);
+  if (!c) return;
+  c->selection = index >= 0 && index < int(c->items.size()) ? index : -1;
+  bool combo = c->design.kind == ControlKind::ComboBox || c->design.kind == ControlKind::DropDownList;
+  if (combo) c->text = c->selection >= 0 ? c->items[c->selection] : "";
+}
+
+int ControlSelection(int control) {
+  sim::SimControl* c = Live(control);
+  return c ? c->selection : -1;
+}
+
+void SetControlProgress(int control, int minimum, int maximum, int position) {
+  if (sim::SimControl* c = Live(control)) {
+    c->minimum = minimum;
+    c->maximum = maximum;
+    c->position = position;
+  }
+}
+
+void SetControlPicture(int control, const std::string& bitmapFile) {
+  if (sim::SimControl* c = Live(control)) c->picture = bitmapFile;
+}
+
+bool LoadControlRichText(int control, const std::string& path) {
+  sim::SimControl* c = Live(control);
+  std::string contents;
+  if (!c || !ReadWholeFile(path, contents)) return false;
+  c->richText = contents;
+  return true;
+}
+
+void FocusControl(int control) {
+  if (sim::Reachable(control)) Win().focus = control;
+}
+
+int FocusedControl() { return Win().open ? Win().focus : -1; }
+
+}  // namespace platform
+
+namespace sim {
+
+using platform::ControlKind;
+
+bool Reachable(int control) {
+  SimWindow& w = Machine().window;
+  if (!w.open) return false;
+  for (int at = control; at != platform::kNoParent; at = w.controls[at].design.parent) {
+    if (at < 0 || at >= int(w.controls.size())) return false;
+    if (!w.controls[at].visible || !w.controls[at].enabled) return false;
+  }
+  return true;
+}
+
+bool ClickControl(int control) {
+  if (!Reachable(control)) return false;
+  SimControl& c = Machine().window.controls[control];
+  if (c.design.kind == ControlKind::CheckBox) c.checked = !c.checked;
+  platform::Raise(Machine().window.events.click, control);
+  return true;
+}
+
+bool ChooseItem(int control, int index) {
+  if (!Reachable(control)) return false;
+  SimControl& c = Machine().window.controls[control];
+  if (index < 0 || index >= int(c.items.size())) return false;
+  platform::SetControlSelection(control, index);
+  if (c.design.kind == ControlKind::RadioGroup)
+    platform::Raise(Machine().window.events.click, control);
+  else
+    platform::Raise(Machine().window.events.change, control);
+  return true;
+}
+
+bool TypeText(int control, const std::string& text) {
+  if (!Reachable(control)) return false;
+  Machine().window.controls[control].text = text;
+  platform::Raise(Machine().window.events.change, control);
+  return true;
+}
+
+bool PressKey(int control, char key) {
+  if (!Reachable(control)) return false;
+  platform::Raise(Machine().window.events.keyPress, control, key);
+  if (key && key != '\r') {
+    Machine().window.controls[control].text += key;
+    platform::Raise(Machine().window.events.change, control);
+  }
+  return true;
+}
+
+void PressCloseBox() {
+  SimWindow& w = Machine().window;
+  if (w.open && (!w.events.closeQuery || w.events.closeQuery())) w.open = false;
+}
+
+}  // namespace sim
