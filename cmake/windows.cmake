@@ -28,6 +28,12 @@ if(WINDOWS_TEST_SOURCES)
   target_link_options(platform_tests PRIVATE -static)
 endif()
 
+# A window of every kind of control through the window API, with the stub's manifest, for the
+# Wine test of the window (tests/e2e/window.sh).
+add_executable(zxwindow WIN32 tests/win/window/zxwindow.cpp src/platform/win32/entry/setup.rc)
+target_link_libraries(zxwindow PRIVATE core)
+target_link_options(zxwindow PRIVATE -static)
+
 # Probes that print what the Windows build computes, for Wine tests to hold against the system.
 add_executable(zxplaceholders tests/probes/placeholders.cpp)
 target_link_libraries(zxplaceholders PRIVATE core)

@@ -12,6 +12,9 @@
 //                      in the program's environment) and everything inside the folders
 //   --env NAME=VALUE   set NAME in the program's environment (an empty VALUE removes it)
 //   --timeout SECONDS  end the program if it still runs after SECONDS (default 60)
+//   --window CLASS     the class of the program's main window, for the steps
+//   --do STEP          a step on that window (window_steps.cpp lists them), run in order while
+//                      no box is up; a step that waits for its condition times out after 20 s
 //
 // Output, one line each, in the ANSI code page, "\n" line ends:
 //   box N caption="..." text="..." icon=KIND buttons="B1|B2|..." default="B" owner=none|yes
@@ -22,12 +25,16 @@
 //       the listing of --list-temp taken while box N was up; N is "end" after the program ended
 //   click N "B"        the button clicked to answer box N
 //   timeout=SECONDS    the program did not end in time and was ended by the driver
-//   error MESSAGE      a failure of the driver or of the script (no such button, unused answers)
+//   error MESSAGE      a failure of the driver or of the script (no such button, unused answers,
+//                      a step that failed or was left unused)
+//   window ... | control ... | focus N | pixel X Y RRGGBB
+//                      what the steps "dump" and "pixel" read (window_steps.cpp)
 //   exit=CODE          the program's exit code; always the last line once the program has run
 //
 // Exit status: 0 when the program ran to its end and every scripted answer applied; 2 for a
 // bad command line; 3 when the program could not be started; 4 after a timeout; 5 when a
-// scripted answer named no button of its box or was left unused.
+// scripted answer named no button of its box or was left unused, or a step failed or was left
+// unused.
 #include <windows.h>
 
 #include <fcntl.h>
@@ -40,15 +47,7 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-struct Options {
-  std::vector<std::string> answers;
-  std::vector<std::string> listPatterns;
-  std::vector<std::string> environment;
-  double timeoutSeconds = 60;
-  std::vector<std::string> command;
-};
+#include "driver.h"
 
 void Line(const std::string& text) {
   std::string line = text + "\n";
@@ -86,6 +85,18 @@ std::string ClassName(HWND window) {
   return buffer;
 }
 
+namespace {
+
+struct Options {
+  std::vector<std::string> answers;
+  std::vector<std::string> listPatterns;
+  std::vector<std::string> environment;
+  std::string windowClass;
+  std::vector<std::string> steps;
+  double timeoutSeconds = 60;
+  std::vector<std::string> command;
+};
+
 // Command-line quoting the C runtime's argument splitting undoes.
 std::string QuoteArgument(const std::string& arg) {
   if (!arg.empty() && arg.find_first_of(" \t\"") == std::string::npos) return arg;
@@ -105,18 +116,7 @@ std::string QuoteArgument(const std::string& arg) {
   return out + "\"";
 }
 
-// --- icons --------------------------------------------------------------------------------
-//
-// Under Wine an icon handle belongs to the process that loaded it: GetIconInfo refuses the
-// handle STM_GETICON returns from another process (ERROR_INVALID_CURSOR_HANDLE). The box's icon is therefore read
-// from the screen (the box is brought to the top first) and compared with the system icons the
-// driver loads itself: only the pixels that are opaque in the reference icon are compared, so
-// the box's background colour does not matter.
-
-struct Pixels {
-  int width = 0, height = 0;
-  std::vector<DWORD> data;  // top-down, 0x00RRGGBB
-};
+}  // namespace
 
 Pixels ReadBitmap(HDC dc, HBITMAP bitmap, int width, int height) {
   Pixels pixels;
@@ -135,6 +135,31 @@ Pixels ReadBitmap(HDC dc, HBITMAP bitmap, int width, int height) {
   return pixels;
 }
 
+Pixels CaptureScreen(const RECT& rect) {
+  int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  SelectObject(dc, old);
+  Pixels pixels = ReadBitmap(dc, bitmap, width, height);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// --- icons --------------------------------------------------------------------------------
+//
+// Under Wine an icon handle belongs to the process that loaded it: GetIconInfo refuses the
+// handle STM_GETICON returns from another process (ERROR_INVALID_CURSOR_HANDLE). The box's icon is therefore read
+// from the screen (the box is brought to the top first) and compared with the system icons the
+// driver loads itself: only the pixels that are opaque in the reference icon are compared, so
+// the box's background colour does not matter.
+
+namespace {
+
 Pixels DrawIconOn(HICON icon, int size, COLORREF background) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
@@ -147,21 +172,6 @@ Pixels DrawIconOn(HICON icon, int size, COLORREF background) {
   DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
   SelectObject(dc, old);
   Pixels pixels = ReadBitmap(dc, bitmap, size, size);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  return pixels;
-}
-
-Pixels CaptureScreen(const RECT& rect) {
-  int width = rect.right - rect.left, height = rect.bottom - rect.top;
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
-  SelectObject(dc, old);
-  Pixels pixels = ReadBitmap(dc, bitmap, width, height);
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
@@ -369,11 +379,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     if (arg == "--answer") options.answers.push_back(argv[++i]);
     else if (arg == "--list-temp") options.listPatterns.push_back(argv[++i]);
     else if (arg == "--env") options.environment.push_back(argv[++i]);
+    else if (arg == "--window") options.windowClass = argv[++i];
+    else if (arg == "--do") options.steps.push_back(argv[++i]);
     else if (arg == "--timeout") options.timeoutSeconds = atof(argv[++i]);
     else return false;
   }
   for (; i < argc; ++i) options.command.push_back(argv[i]);
-  return !options.command.empty() && options.timeoutSeconds > 0;
+  return !options.command.empty() && options.timeoutSeconds > 0 &&
+         (options.steps.empty() || !options.windowClass.empty());
 }
 
 }  // namespace
@@ -383,7 +396,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     Line("error usage: zxdriver [--answer TEXT] [--list-temp PATTERN] [--env NAME=VALUE] "
-         "[--timeout SECONDS] -- program [args...]");
+         "[--window CLASS --do STEP...] [--timeout SECONDS] -- program [args...]");
     return 2;
   }
   for (const std::string& setting : options.environment) {
@@ -414,6 +427,8 @@ int main(int argc, char** argv) {
   size_t nextAnswer = 0;
   int boxes = 0;
   std::vector<HWND> seen;
+  size_t nextStep = 0;
+  DWORD stepStarted = 0;
   DWORD started = GetTickCount();
   for (;;) {
     if (WaitForSingleObject(process.hProcess, 50) != WAIT_TIMEOUT) break;
@@ -469,6 +484,20 @@ int main(int argc, char** argv) {
         status = 5;
       }
     }
+    // The window's steps run one at a time, while no box of the program is up.
+    if (watch.found.empty() && nextStep < options.steps.size()) {
+      if (!stepStarted) stepStarted = GetTickCount();
+      StepResult result = RunStep(process.dwProcessId, options.windowClass, options.steps[nextStep], int(nextStep + 1));
+      if (result == StepResult::Waiting && GetTickCount() - stepStarted > 20000) {
+        Line("error step " + std::to_string(nextStep + 1) + " timed out: " + options.steps[nextStep]);
+        result = StepResult::Failed;
+      }
+      if (result != StepResult::Waiting) {
+        if (result == StepResult::Failed) status = 5;
+        ++nextStep;
+        stepStarted = 0;
+      }
+    }
   }
 
   DWORD code = 0;
@@ -477,6 +506,10 @@ int main(int argc, char** argv) {
   for (const std::string& pattern : options.listPatterns) ListPattern("end", pattern);
   if (nextAnswer < options.answers.size()) {
     Line("error " + std::to_string(options.answers.size() - nextAnswer) + " scripted answers left unused");
+    if (status == 0) status = 5;
+  }
+  if (nextStep < options.steps.size()) {
+    Line("error " + std::to_string(options.steps.size() - nextStep) + " window steps left unused");
     if (status == 0) status = 5;
   }
   Line("exit=" + std::to_string(code));

@@ -235,3 +235,30 @@ zx_expect_no_workdir() {
   left=$(zx_leftovers "$@")
   [ -z "$left" ] || zx_fail "work folder(s) left: $left"
 }
+
+# zx_set_dpi DPI: the display's DPI for DPI-aware programs from now on (96: the default);
+# the prefix's wineserver is restarted for it. A test that changes it sets 96 again at its end.
+zx_set_dpi() {
+  if [ "$1" = 96 ]; then
+    "$ZX_WINE" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1
+  else
+    "$ZX_WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+  fi
+  "$ZX_WINESERVER" -k
+  "$ZX_WINESERVER" -w
+}
+
+# zx_expect_lines LOG LINE...: each LINE appears in LOG as a whole line.
+zx_expect_lines() {
+  local log=$1
+  shift
+  local line
+  for line in "$@"; do
+    grep -qxF -- "$line" "$log" || zx_fail "missing line: $line"
+  done
+}
+
+# zx_png BMP: a PNG beside the bitmap a driver's "shot" saved, for people to look at.
+zx_png() {
+  if command -v convert >/dev/null; then convert "$1" "${1%.bmp}.png" && rm -f "$1"; fi
+}

@@ -49,7 +49,7 @@ struct KindClass {
 // By ControlKind; what the parent draws has no class.
 const KindClass kClasses[] = {
     {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT},  // Panel
-    {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT},  // GroupBox
+    {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT},  // GroupBox, its frame drawn by itself
     {kPanelClass, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT},  // RadioGroup
     {"STATIC", SS_OWNERDRAW, 0},                          // Label
     {}, {}, {}, {}, {},                                   // drawn by the parent
@@ -58,7 +58,7 @@ const KindClass kClasses[] = {
     {"EDIT", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
     {"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0},
     {"COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0},
-    {"LISTBOX", LBS_NOTIFY | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
+    {"LISTBOX", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
     {"RichEdit20A", ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE},
     {"EDIT", ES_MULTILINE | ES_READONLY | WS_TABSTOP, WS_EX_CLIENTEDGE},
     {PROGRESS_CLASSA, 0, 0},
@@ -72,10 +72,6 @@ WindowControl* Live(int control) {
   WindowState& w = Window();
   if (!w.hwnd || w.closed || control < 0 || control >= int(w.controls.size())) return nullptr;
   return &w.controls[control];
-}
-
-HWND HolderOf(const WindowControl& c) {
-  return c.design.parent < 0 ? Window().hwnd : Window().controls[c.design.parent].hwnd;
 }
 
 // The control a window belongs to: itself, or the control it is part of (a combo box's edit).
@@ -115,15 +111,8 @@ bool CreateChildren(int holder, HWND parent) {
     DWORD style = k.style | (c.visible ? WS_VISIBLE : 0) | (d.style & kDisabled ? WS_DISABLED : 0);
     const char* text = d.text ? d.text : "";
     int id = kFirstControlId + i;
-    c.hwnd = Child(k.className, IsContainer(d.kind) ? "" : text, style, r, parent, id, d.style, k.exStyle);
-    if (!c.hwnd) return false;
-    if (d.kind == ControlKind::GroupBox || d.kind == ControlKind::RadioGroup) {
-      RECT all = {0, 0, r.right - r.left, r.bottom - r.top};
-      c.frame = Child("BUTTON", text, WS_VISIBLE | BS_GROUPBOX, all, c.hwnd, id, d.style);
-    }
-    if (IsContainer(d.kind) && !CreateChildren(i, c.hwnd)) return false;
-    // The frame lies beneath what it frames.
-    if (c.frame) SetWindowPos(c.frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    c.hwnd = Child(k.className, text, style, r, parent, id, d.style, k.exStyle);
+    if (!c.hwnd || (IsContainer(d.kind) && !CreateChildren(i, c.hwnd))) return false;
   }
   return true;
 }
@@ -280,17 +269,6 @@ bool HandleKeys(MSG& msg) {
   return IsDialogMessageA(w.hwnd, &msg);
 }
 
-std::vector<HWND> Targets(const WindowControl& c) {
-  std::vector<HWND> all = c.options;
-  if (c.hwnd) all.push_back(c.hwnd);
-  if (c.frame) all.push_back(c.frame);
-  return all;
-}
-
-void Redraw(const WindowControl& c) {
-  RECT r = ScaledRect(c.design);
-  RedrawWindow(HolderOf(c), &r, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-}
 
 // Option buttons stacked in the group below its caption, each as high as the group allows.
 void CreateOptions(int control, WindowControl& c, const std::vector<std::string>& items) {
@@ -307,7 +285,6 @@ void CreateOptions(int control, WindowControl& c, const std::vector<std::string>
     EnableWindow(option, enabled);
     c.options.push_back(option);
   }
-  if (c.frame) SetWindowPos(c.frame, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 // Shown as far as its own panels go: the window itself may still be hidden.
@@ -407,11 +384,12 @@ void SetWindowCaption(const std::string& caption) {
 
 void SetControlText(int control, const std::string& text) {
   WindowControl* c = win32::Live(control);
-  HWND target = c ? (c->frame ? c->frame : c->hwnd) : nullptr;
+  HWND target = c ? c->hwnd : nullptr;
   if (!target) return;
   Window().quiet = true;
   SetWindowTextA(target, text.c_str());
   Window().quiet = false;
+  if (win32::IsContainer(c->design.kind)) win32::Repaint(control);  // the caption of its frame
   if (c->design.kind != ControlKind::Label) return;
   if (c->design.style & kAutoSize) {
     HDC dc = GetDC(target);
@@ -428,7 +406,7 @@ void SetControlText(int control, const std::string& text) {
 
 std::string ControlText(int control) {
   WindowControl* c = win32::Live(control);
-  HWND source = c ? (c->frame ? c->frame : c->hwnd) : nullptr;
+  HWND source = c ? c->hwnd : nullptr;
   if (!source) return "";
   std::string text(GetWindowTextLengthA(source) + 1, '\0');
   text.resize(GetWindowTextA(source, &text[0], int(text.size())));
@@ -442,12 +420,15 @@ void SetControlVisible(int control, bool visible) {
   if (c->hwnd)
     ShowWindow(c->hwnd, visible ? SW_SHOWNA : SW_HIDE);
   else
-    win32::Redraw(*c);
+    win32::Repaint(c->design.parent);
 }
 
 void SetControlEnabled(int control, bool enabled) {
-  if (WindowControl* c = win32::Live(control))
-    for (HWND hwnd : win32::Targets(*c)) EnableWindow(hwnd, enabled);
+  WindowControl* c = win32::Live(control);
+  if (!c || !c->hwnd) return;
+  EnableWindow(c->hwnd, enabled);
+  for (HWND option : c->options) EnableWindow(option, enabled);
+  if (win32::IsContainer(c->design.kind)) win32::Repaint(control);  // the caption of its frame
 }
 
 void SetControlChecked(int control, bool checked) {
@@ -509,7 +490,7 @@ void SetControlPicture(int control, const std::string& bitmapFile) {
   WindowControl* c = win32::Live(control);
   if (!c) return;
   c->picture = bitmapFile;
-  win32::Redraw(*c);
+  win32::Repaint(c->design.parent);
 }
 
 namespace {

@@ -73,12 +73,36 @@ HFONT FontFor(uint16_t style) {
   return style & kTitleFont ? w.title : style & kBold ? w.bold : w.font;
 }
 
-void PaintBackground(HDC dc, int holder) {
+namespace {
+
+// The frame of a group box or radio group, with its caption at the top left.
+void DrawGroupFrame(HDC dc, RECT box, HWND group, HBRUSH background) {
+  std::string text(GetWindowTextLengthA(group) + 1, '\0');
+  text.resize(GetWindowTextA(group, &text[0], int(text.size())));
+  TEXTMETRICA metrics;
+  GetTextMetricsA(dc, &metrics);
+  box.top += metrics.tmHeight / 2;
+  DrawEdge(dc, &box, EDGE_ETCHED, BF_RECT);
+  if (text.empty()) return;
+  RECT caption = {Scaled(8), 0, box.right, metrics.tmHeight};
+  DrawTextA(dc, text.c_str(), -1, &caption, DT_SINGLELINE | DT_CALCRECT);
+  caption.right += Scaled(2);
+  FillRect(dc, &caption, background);
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, GetSysColor(IsWindowEnabled(group) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+  DrawTextA(dc, text.c_str(), -1, &caption, DT_SINGLELINE);
+}
+
+void Compose(HDC dc, int holder, const RECT& all) {
   WindowState& w = Window();
-  RECT all;
-  GetClientRect(holder < 0 ? w.hwnd : w.controls[holder].hwnd, &all);
-  bool white = holder >= 0 && (w.controls[holder].design.style & kWhiteBackground);
-  FillRect(dc, &all, white ? w.white : GetSysColorBrush(COLOR_BTNFACE));
+  const WindowControl* self = holder >= 0 ? &w.controls[holder] : nullptr;
+  HBRUSH background = self && (self->design.style & kWhiteBackground) ? w.white : GetSysColorBrush(COLOR_BTNFACE);
+  FillRect(dc, &all, background);
+  if (self && self->design.kind != ControlKind::Panel) {
+    HGDIOBJ old = SelectObject(dc, FontFor(self->design.style));
+    DrawGroupFrame(dc, all, self->hwnd, background);
+    SelectObject(dc, old);
+  }
   for (const WindowControl& c : w.controls) {
     if (c.design.parent != holder || !c.visible || !DrawnByParent(c.design.kind)) continue;
     RECT r = ScaledRect(c.design);
@@ -89,6 +113,39 @@ void PaintBackground(HDC dc, int holder) {
       default: DrawFolder(dc, r, c.design.kind == ControlKind::ProgramFolderPicture);
     }
   }
+}
+
+HBITMAP& BackgroundOf(int holder) {
+  return holder < 0 ? Window().background : Window().controls[holder].background;
+}
+
+HWND WindowOf(int holder) { return holder < 0 ? Window().hwnd : Window().controls[holder].hwnd; }
+
+}  // namespace
+
+// Drawn once into a bitmap and copied from there: labels copy the part beneath them, and a
+// picture is never stretched to coordinates outside the bitmap.
+void PaintBackground(HDC dc, int holder, int x, int y) {
+  RECT all;
+  GetClientRect(WindowOf(holder), &all);
+  HBITMAP& background = BackgroundOf(holder);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  bool fresh = !background;
+  if (fresh) background = CreateCompatibleBitmap(screen, all.right, all.bottom);
+  HGDIOBJ old = SelectObject(memory, background);
+  if (fresh) Compose(memory, holder, all);
+  BitBlt(dc, 0, 0, all.right - x, all.bottom - y, memory, x, y, SRCCOPY);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+void Repaint(int holder) {
+  HBITMAP& background = BackgroundOf(holder);
+  if (background) DeleteObject(background);
+  background = nullptr;
+  RedrawWindow(WindowOf(holder), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 // Labels are drawn by their parent (owner-drawn statics): first what lies beneath them, then
@@ -103,9 +160,7 @@ void DrawLabel(const DRAWITEMSTRUCT& item) {
   HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
   POINT at = {0, 0};
   MapWindowPoints(item.hwndItem, GetParent(item.hwndItem), &at, 1);
-  SetViewportOrgEx(dc, -at.x, -at.y, nullptr);
-  PaintBackground(dc, design.parent);
-  SetViewportOrgEx(dc, 0, 0, nullptr);
+  PaintBackground(dc, design.parent, at.x, at.y);
 
   std::string text(GetWindowTextLengthA(item.hwndItem) + 1, '\0');
   text.resize(GetWindowTextA(item.hwndItem, &text[0], int(text.size())));

@@ -12,11 +12,11 @@ namespace win32 {
 
 struct WindowControl {
   ControlDesign design{};
-  HWND hwnd = nullptr;   // none for what its parent draws (pictures, rectangles, bevels)
-  HWND frame = nullptr;  // group boxes and radio groups: the frame with the caption
+  HWND hwnd = nullptr;  // none for what its parent draws (pictures, rectangles, bevels)
   std::vector<HWND> options;  // radio groups: one option button per item
   bool visible = true;
   std::string picture;  // pictures: the bitmap file
+  HBITMAP background = nullptr;  // panels: their background as last drawn, until it changes
 };
 
 struct WindowState {
@@ -27,6 +27,7 @@ struct WindowState {
   HFONT font = nullptr, bold = nullptr, title = nullptr;
   HBRUSH white = nullptr;
   HWND lastFocus = nullptr;  // given back when the window is activated again
+  HBITMAP background = nullptr;  // as a panel's
   std::vector<WindowControl> controls;
   WindowEvents events;
 };
@@ -43,9 +44,11 @@ bool DrawnByParent(ControlKind kind);
 int ControlOf(HWND window);
 
 HFONT FontFor(uint16_t style);
-// Fills a panel's (or the window's) client area as it looks beneath its child windows:
-// its background and what it draws itself.
-void PaintBackground(HDC dc, int holder);
+// Draws what a panel (or the window, -1) shows beneath its child windows, its background and
+// what it draws itself, with the point x, y of the panel at the origin of the DC.
+void PaintBackground(HDC dc, int holder, int x = 0, int y = 0);
+// Forgets a panel's background and draws it anew, with what lies on it.
+void Repaint(int holder);
 void DrawLabel(const DRAWITEMSTRUCT& item);
 
 }  // namespace win32
