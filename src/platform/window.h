@@ -68,6 +68,10 @@ struct WindowEvents {
   std::function<void(int control, char& key)> keyPress;
   std::function<void()> activate;    // every activation of the window
   std::function<bool()> closeQuery;  // close box, Alt+F4, CloseMainWindow: true lets it close
+  // After every event, and before the window handles waiting messages (its loop,
+  // ProcessMessages) or shows a message box: the layer above mirrors its state into the
+  // controls here, so that long work and boxes show what it set.
+  std::function<void()> sync;
 };
 
 // Makes the window (hidden) with its client area of width x height at 96 dpi, centred on the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/sim/sim.h"
+#include "platform/ui.h"
 #include "platform/window.h"
 
 using platform::ControlKind;
@@ -29,6 +30,7 @@ const std::vector<platform::ControlDesign> kDesign = {
 struct Recorder {
   std::vector<std::string> events;
   bool mayClose = false;
+  int syncs = 0;
   platform::WindowEvents Events() {
     platform::WindowEvents e;
     e.click = [this](int c) { events.push_back("click " + std::to_string(c)); };
@@ -42,6 +44,7 @@ struct Recorder {
       events.push_back("close query");
       return mayClose;
     };
+    e.sync = [this] { ++syncs; };
     return e;
   }
 };
@@ -74,6 +77,7 @@ TEST_F(SimWindowTest, TheUserRaisesEventsAndTheProgramDoesNot) {
   platform::SetControlItems(kOptions, {"Now", "Later"});
   platform::SetControlSelection(kOptions, 0);
   EXPECT_TRUE(recorder.events.empty());
+  EXPECT_EQ(recorder.syncs, 0);
 
   EXPECT_TRUE(sim::ClickControl(kBox));
   EXPECT_FALSE(platform::ControlChecked(kBox));
@@ -85,6 +89,11 @@ TEST_F(SimWindowTest, TheUserRaisesEventsAndTheProgramDoesNot) {
   EXPECT_TRUE(sim::ClickControl(kNext));
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"click 2", "click 5", "change 3 E:\\Typed", "key 3 120",
                                                        "change 3 E:\\Typedx", "key 3 13", "click 1"}));
+  // The layer above mirrors its state after each event, and before messages and boxes.
+  EXPECT_EQ(recorder.syncs, 7);
+  platform::ProcessMessages();
+  platform::ShowMessageBox({});
+  EXPECT_EQ(recorder.syncs, 9);
 }
 
 TEST_F(SimWindowTest, HiddenOrDisabledControlsTakeNoInputNorFocus) {

@@ -170,5 +170,7 @@ bool TypeText(int control, const std::string& text);  // replaces an edit's or c
 bool PressKey(int control, char key);
 void PressCloseBox();  // the close box, Alt+F4
 bool Reachable(int control);
+// WindowEvents::sync, as the real window calls it before handling messages and showing boxes.
+void SyncWindow();
 
 }  // namespace sim

@@ -20,6 +20,7 @@ Answer DefaultAnswer(const MessageBoxRequest& request) {
 }  // namespace
 
 Answer ShowMessageBox(const MessageBoxRequest& request) {
+  sim::SyncWindow();
   sim::State& machine = sim::Machine();
   Answer answer = DefaultAnswer(request);
   if (!machine.answers.empty()) {
@@ -31,6 +32,7 @@ Answer ShowMessageBox(const MessageBoxRequest& request) {
 }
 
 void ProcessMessages() {
+  sim::SyncWindow();
   ++sim::Machine().processMessagesCalls;
   if (sim::Machine().onProcessMessages) sim::Machine().onProcessMessages();
 }

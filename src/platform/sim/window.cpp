@@ -17,7 +17,9 @@ sim::SimControl* Live(int control) {
 
 template <typename F, typename... Args>
 void Raise(const F& callback, Args&&... args) {
-  if (callback && Win().open) callback(args...);
+  if (!callback || !Win().open) return;
+  callback(args...);
+  sim::SyncWindow();
 }
 
 void HandOnActivation() {
@@ -56,11 +58,13 @@ void ShowMainWindow() {
 
 void RunMessageLoop() {
   sim::State& machine = sim::Machine();
+  sim::SyncWindow();
   HandOnActivation();
   while (Win().open && !machine.userActions.empty()) {
     std::function<void()> action = machine.userActions.front();
     machine.userActions.pop_front();
     action();
+    sim::SyncWindow();
     HandOnActivation();
   }
   if (Win().open) machine.loopStarved = true;
@@ -151,6 +155,11 @@ int FocusedControl() { return Win().open ? Win().focus : -1; }
 namespace sim {
 
 using platform::ControlKind;
+
+void SyncWindow() {
+  SimWindow& w = Machine().window;
+  if (w.open && w.events.sync) w.events.sync();
+}
 
 bool Reachable(int control) {
   SimWindow& w = Machine().window;

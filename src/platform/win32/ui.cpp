@@ -16,6 +16,7 @@ Answer ShowMessageBox(const MessageBoxRequest& request) {
   static const UINT kDefaults[] = {MB_DEFBUTTON1, MB_DEFBUTTON2, MB_DEFBUTTON3};
   UINT flags = kIcons[static_cast<int>(request.icon)] | kButtons[static_cast<int>(request.buttons)];
   if (request.defaultButton >= 1 && request.defaultButton <= 3) flags |= kDefaults[request.defaultButton - 1];
+  win32::SyncWindow();  // the window behind the box shows what the program set
   HWND owner = request.owner == Owner::MainWindow ? win32::MainWindow() : nullptr;
   if (!owner) flags |= MB_TASKMODAL;
   // No caption of its own: the system's default ("Error").
@@ -33,6 +34,7 @@ Answer ShowMessageBox(const MessageBoxRequest& request) {
 }
 
 void ProcessMessages() {
+  win32::SyncWindow();
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     if (msg.message == WM_QUIT) {

@@ -13,6 +13,8 @@ HWND& MainWindow();
 // Hands one message of the queue to its window, with the window's keyboard handling (Tab,
 // Enter) when it is meant for the program's window.
 void DispatchWindowMessage(MSG& msg);
+// Lets the layer above mirror its state into the window (WindowEvents::sync).
+void SyncWindow() noexcept;
 
 // Full path of a file in the system folder, for loading system libraries from there only.
 std::string SystemFolderFile(const char* name);

@@ -119,7 +119,9 @@ bool CreateChildren(int holder, HWND parent) {
 
 template <typename F, typename... Args>
 void Raise(const F& callback, Args&&... args) {
-  if (callback && !Window().closed) callback(args...);
+  if (!callback || Window().closed) return;
+  callback(args...);
+  SyncWindow();
 }
 
 void Command(WPARAM wParam, LPARAM lParam) {
@@ -296,6 +298,15 @@ bool Showing(HWND hwnd) {
 
 }  // namespace
 
+void SyncWindow() noexcept {
+  WindowState& w = Window();
+  if (!w.hwnd || w.closed || !w.events.sync) return;
+  try {
+    w.events.sync();
+  } catch (...) {
+  }
+}
+
 void DispatchWindowMessage(MSG& msg) {
   if (HandleKeys(msg)) return;
   TranslateMessage(&msg);
@@ -369,7 +380,11 @@ void ShowMainWindow() {
 void RunMessageLoop() {
   win32::WindowState& w = Window();
   MSG msg;
-  while (w.hwnd && !w.closed && GetMessageA(&msg, nullptr, 0, 0) > 0) win32::DispatchWindowMessage(msg);
+  for (;;) {
+    win32::SyncWindow();
+    if (!w.hwnd || w.closed || GetMessageA(&msg, nullptr, 0, 0) <= 0) break;
+    win32::DispatchWindowMessage(msg);
+  }
 }
 
 void CloseMainWindow() {
