@@ -6,7 +6,6 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
 
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 add_library(core STATIC ${CORE_SOURCES} ${WIN32_SOURCES})
-target_link_libraries(core PUBLIC comctl32)  # the progress bar and visual styles
 
 add_executable(setup WIN32 src/platform/win32/entry/winmain.cpp src/platform/win32/entry/lean_runtime.cpp
   src/platform/win32/entry/setup.rc)

@@ -322,7 +322,16 @@ bool CreateMainWindow(const std::string& caption, int width, int height, const s
                       const WindowEvents& events) {
   win32::WindowState& w = Window();
   if (w.hwnd) return false;
-  InitCommonControls();
+  // The common controls (the progress bar; visual styles through the manifest) by name, not
+  // imported: the process searches only the system folder, and the manifest's side-by-side
+  // version comes before it, so a comctl32.dll beside the setup is never the one loaded.
+  using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+  if (HMODULE common = LoadLibraryA("comctl32.dll")) {
+    if (auto init = reinterpret_cast<InitFunction>(reinterpret_cast<void*>(GetProcAddress(common, "InitCommonControlsEx")))) {
+      const INITCOMMONCONTROLSEX classes = {sizeof classes, ICC_PROGRESS_CLASS};
+      init(&classes);
+    }
+  }
   for (const ControlDesign& d : controls)
     if (d.kind == ControlKind::RichText) {
       // From the system folder only, never from the folder the setup was started from.
