@@ -1,4 +1,5 @@
-// The running process: its file, its arguments, the clock, and ending it.
+// The running process: its file, its arguments, the clock, its bitness, the other processes
+// of the system, and ending it.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -24,6 +25,23 @@ bool StartProcessAndWait(const std::string& commandLine, const std::string& curr
 // Opens a file, program or address through the shell's "open" verb, without an owner window;
 // `parameters` and `folder` may be "". Whether it opened is not reported.
 void ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder, int show);
+
+// Whether this program runs as a 32-bit program on 64-bit Windows, asked through
+// IsWow64Process, which is looked up by name at each call: a system without it (before XP SP2)
+// answers No. Failed: the system has the query, but it failed. The 64-bit build answers Yes:
+// it runs on 64-bit Windows, and scripts must see the same system under both builds.
+enum class Wow64Answer { No, Yes, Failed };
+Wow64Answer QueryWow64();
+
+// One entry of a snapshot of the system's processes. On Windows 9x `exeFile` holds the
+// program's full path, on the NT family its file name only.
+struct RunningProcess {
+  uint32_t id = 0;
+  std::string exeFile;
+};
+// The processes running now, in the order the system lists them. False when no snapshot could
+// be taken or it yielded no entry.
+bool ListRunningProcesses(std::vector<RunningProcess>& processes);
 
 // Ends the process with the exit code. The caller has released everything first.
 [[noreturn]] void EndProcess(int exitCode);

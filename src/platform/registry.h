@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +16,8 @@ struct RegistryValue {
   RegistryType type = RegistryType::Missing;  // Missing: the key does not open or has no such value
   std::string text;                           // String and ExpandString, as stored; Binary's bytes
   uint32_t number = 0;                        // Dword
+
+  bool IsText() const { return type == RegistryType::String || type == RegistryType::ExpandString; }
 };
 
 // The value `name` ("" is the key's default value) of `key` below `root`.
@@ -23,6 +26,16 @@ RegistryValue ReadRegistryValue(RegistryRoot root, const std::string& key, const
 // Whether `key` exists below `root`: it opens with the rights to query values and list subkeys.
 // The empty key is the root itself.
 bool RegistryKeyExists(RegistryRoot root, const std::string& key);
+
+// Which view of the registry a 32-bit program on 64-bit Windows reads: its own (where the
+// system redirects parts of HKEY_LOCAL_MACHINE\SOFTWARE to the keys of 32-bit programs) or the
+// one of 64-bit programs. Only a program that runs on 64-bit Windows may ask for Wide64.
+enum class RegistryView { Own, Wide64 };
+
+// The names of the subkeys of `key` below `root`, read-only, in the order the registry lists
+// them. False (names empty) when the key does not open.
+bool ListRegistrySubkeys(RegistryRoot root, const std::string& key, std::vector<std::string>& names,
+                         RegistryView view = RegistryView::Own);
 
 // A key opened for writing. Closed by its destructor.
 class WritableRegistryKey {

@@ -1,9 +1,22 @@
-// Facts of the running system: its folders, its shell folders, its language and date format.
-// A folder the system does not report is "".
+// Facts of the running system: its version, its folders, its shell folders, its language and
+// date format, its Internet connection. A folder the system does not report is "".
 #pragma once
 #include <string>
 
 namespace platform {
+
+// The version the system reports for itself. platformId 2 is the NT family, 1 Windows 9x.
+struct OsVersion {
+  unsigned major = 0, minor = 0, platformId = 0;
+};
+constexpr unsigned kPlatformNt = 2;
+bool ReadOsVersion(OsVersion& version);  // false (version untouched) when the system does not tell
+
+// Whether the system reports an Internet connection, of any kind.
+bool InternetConnected();
+
+// The text upper-cased by the rules of the system's ANSI code page (letters beyond ASCII too).
+std::string UpperCaseAnsi(const std::string& text);
 
 std::string WindowsFolder();
 std::string SystemFolder();

@@ -1,10 +1,11 @@
-// Writing the registry on both platforms: keys created with their missing parents, values that
-// come back with the type they were written with, names without regard to case, and values
-// replaced by a second write. The keys live below HKEY_CURRENT_USER\Software\zxsetup-tests\Contract,
+// The registry on both platforms: keys created with their missing parents, values that come
+// back with the type they were written with, names without regard to case, values replaced by
+// a second write, and the subkeys of a key listed in order. The keys live below HKEY_CURRENT_USER\Software\zxsetup-tests\Contract,
 // which the Windows test program removes before and after its run.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "contract.h"
 #include "platform/registry.h"
@@ -151,6 +152,24 @@ TEST_F(RegistryContract, BinaryValuesOpeningAndExistence) {
   EXPECT_EQ(Read("Empty").type, RegistryType::Binary);
   EXPECT_EQ(Read("Empty").text, "");
   EXPECT_EQ(Read("Large").text, std::string(4096, 'z'));
+}
+
+// The subkeys of a key, the ones made only as parents among them, in order without regard to
+// case; a key without subkeys lists none, a missing key does not open.
+TEST_F(RegistryContract, SubkeysAreListedInOrderWithoutRegardToCase) {
+  const std::string parent = "Software\\zxsetup-tests\\Contract\\Subkeys";
+  for (const char* subkey : {"v4.0", "B", "a", "V3.5\\Client", "c"}) {
+    WritableRegistryKey key;
+    ASSERT_TRUE(key.Create(RegistryRoot::CurrentUser, parent + "\\" + subkey)) << subkey;
+  }
+  std::vector<std::string> names = {"stale"};
+  ASSERT_TRUE(ListRegistrySubkeys(RegistryRoot::CurrentUser, "SOFTWARE\\zxsetup-tests\\contract\\SUBKEYS", names));
+  EXPECT_EQ(names, (std::vector<std::string>{"a", "B", "c", "V3.5", "v4.0"}));
+  ASSERT_TRUE(ListRegistrySubkeys(RegistryRoot::CurrentUser, parent + "\\c", names));
+  EXPECT_TRUE(names.empty());
+  names = {"stale"};
+  EXPECT_FALSE(ListRegistrySubkeys(RegistryRoot::CurrentUser, parent + "\\missing", names));
+  EXPECT_TRUE(names.empty());
 }
 
 }  // namespace

@@ -20,6 +20,15 @@ void ShellOpen(const std::string& file, const std::string& parameters, const std
   sim::Machine().shellOpens.push_back(sim::ShellOpenRecord{file, parameters, folder, show});
 }
 
+Wow64Answer QueryWow64() { return sim::Machine().wow64; }
+
+bool ListRunningProcesses(std::vector<RunningProcess>& processes) {
+  const sim::State& machine = sim::Machine();
+  processes.clear();
+  if (machine.processSnapshotWorks) processes = machine.runningProcesses;
+  return !processes.empty();
+}
+
 void EndProcess(int exitCode) { throw sim::ProcessEnded{exitCode}; }
 
 }  // namespace platform

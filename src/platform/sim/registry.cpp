@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "platform/path.h"
@@ -55,6 +56,25 @@ RegistryValue ReadRegistryValue(RegistryRoot root, const std::string& key, const
 
 bool RegistryKeyExists(RegistryRoot root, const std::string& key) {
   return key.empty() || sim::Machine().registry.count(sim::RegistryPath(root, key)) > 0;
+}
+
+// A key exists when it was made or when a key below it was: tests set values without making
+// every parent.
+bool ListRegistrySubkeys(RegistryRoot root, const std::string& key, std::vector<std::string>& names,
+                         RegistryView view) {
+  names.clear();
+  const auto& registry = view == RegistryView::Wide64 ? sim::Machine().registry64 : sim::Machine().registry;
+  std::string path = sim::RegistryPath(root, key), prefix = path + "\\";
+  bool exists = registry.count(path) > 0;
+  std::set<std::string, sim::CaseLess> children;
+  for (auto entry = registry.lower_bound(prefix); entry != registry.end(); ++entry) {
+    if (!text::SameText(entry->first.substr(0, prefix.size()), prefix)) break;
+    exists = true;
+    std::string rest = entry->first.substr(prefix.size());
+    children.insert(rest.substr(0, rest.find('\\')));
+  }
+  names.assign(children.begin(), children.end());
+  return exists;
 }
 
 namespace {

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/registry.h"
 #include "platform/shell_link.h"
 #include "platform/system.h"
+#include "platform/token.h"
 #include "platform/ui.h"
 #include "platform/window.h"
 
@@ -85,11 +87,36 @@ struct State {
   platform::LocalDate today{2026, 12, 11};
   platform::DateTimeFormat dateTimeFormat;
 
+  // The system's version (Windows 7 unless a test says otherwise), whether the setup runs on
+  // 64-bit Windows (or the query fails), and its Internet connection.
+  platform::OsVersion osVersion{6, 1, platform::kPlatformNt};
+  bool osVersionReadable = true;
+  platform::Wow64Answer wow64 = platform::Wow64Answer::No;
+  bool internetConnected = true;
+
+  // The user's token: its groups (an elevated administrator's unless a test says otherwise).
+  // CheckTokenMembership answers from them, unless the system lacks it or it fails.
+  std::vector<platform::TokenGroup> tokenGroups = {
+      {{{0, 0, 0, 0, 0, 5}, {32, 544}}, platform::kGroupEnabled},
+      {{{0, 0, 0, 0, 0, 5}, {32, 545}}, platform::kGroupEnabled}};
+  bool checkTokenMembershipPresent = true;
+  bool checkTokenMembershipFails = false;
+  bool tokenGroupsReadable = true;
+
+  // The processes a snapshot lists (entries as the system's family names them); false
+  // processSnapshotWorks makes every snapshot fail.
+  std::vector<platform::RunningProcess> runningProcesses;
+  bool processSnapshotWorks = true;
+
   // The registry: keys by root and path ("HKEY_LOCAL_MACHINE\\SOFTWARE\\..."), each with its values.
   std::map<std::string, RegistryKey, CaseLess> registry;
+  // The 64-bit view's keys, which a 32-bit program on 64-bit Windows reads only when it asks
+  // for that view (RegistryView::Wide64).
+  std::map<std::string, RegistryKey, CaseLess> registry64;
 
   std::deque<platform::Answer> answers;     // taken one per box; empty: the default button
   std::vector<MessageBoxRecord> messageBoxes;
+  std::function<void(const MessageBoxRecord&)> onMessageBox;  // what happens while a box is up
   int processMessagesCalls = 0;
   std::function<void()> onProcessMessages;  // what the user does while messages are processed
   unsigned pausedMilliseconds = 0;

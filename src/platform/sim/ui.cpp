@@ -28,6 +28,7 @@ Answer ShowMessageBox(const MessageBoxRequest& request) {
     machine.answers.pop_front();
   }
   machine.messageBoxes.push_back({request, answer});
+  if (machine.onMessageBox) machine.onMessageBox(machine.messageBoxes.back());
   return answer;
 }
 

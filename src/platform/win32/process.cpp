@@ -2,6 +2,7 @@
 #include "platform/win32/win32.h"
 
 #include <shellapi.h>
+#include <tlhelp32.h>
 
 namespace platform {
 
@@ -70,6 +71,33 @@ bool StartProcessAndWait(const std::string& commandLine, const std::string& curr
 void ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder, int show) {
   ShellExecuteA(nullptr, "open", file.c_str(), parameters.empty() ? nullptr : parameters.c_str(),
                 folder.empty() ? nullptr : folder.c_str(), show);
+}
+
+Wow64Answer QueryWow64() {
+#ifdef _WIN64
+  return Wow64Answer::Yes;
+#else
+  // XP SP2 and later; looked up at each call, as a system without it has no 64-bit Windows.
+  using QueryFunction = BOOL(WINAPI*)(HANDLE, PBOOL);
+  auto query = reinterpret_cast<QueryFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32"), "IsWow64Process")));
+  if (!query) return Wow64Answer::No;
+  BOOL wow64 = FALSE;
+  if (!query(GetCurrentProcess(), &wow64)) return Wow64Answer::Failed;
+  return wow64 ? Wow64Answer::Yes : Wow64Answer::No;
+#endif
+}
+
+bool ListRunningProcesses(std::vector<RunningProcess>& processes) {
+  processes.clear();
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return false;
+  PROCESSENTRY32 entry;
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    processes.push_back({entry.th32ProcessID, entry.szExeFile});
+  CloseHandle(snapshot);
+  return !processes.empty();
 }
 
 void EndProcess(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }

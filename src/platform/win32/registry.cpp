@@ -54,6 +54,21 @@ bool RegistryKeyExists(RegistryRoot root, const std::string& key) {
   return true;
 }
 
+bool ListRegistrySubkeys(RegistryRoot root, const std::string& key, std::vector<std::string>& names,
+                         RegistryView view) {
+  names.clear();
+  HKEY handle;
+  REGSAM access = KEY_READ | (view == RegistryView::Wide64 ? KEY_WOW64_64KEY : 0);
+  if (RegOpenKeyExA(RootKey(root), key.c_str(), 0, access, &handle) != ERROR_SUCCESS) return false;
+  char name[256];  // the longest key name is 255 characters
+  DWORD size = sizeof name;
+  for (DWORD index = 0; RegEnumKeyExA(handle, index, name, &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+       ++index, size = sizeof name)
+    names.push_back(std::string(name, size));
+  RegCloseKey(handle);
+  return true;
+}
+
 namespace {
 HKEY OpenKey(intptr_t handle) { return reinterpret_cast<HKEY>(handle); }
 }  // namespace

@@ -5,6 +5,41 @@
 
 namespace platform {
 
+bool ReadOsVersion(OsVersion& version) {
+  OSVERSIONINFOA info;
+  ZeroMemory(&info, sizeof info);
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!GetVersionExA(&info)) return false;
+  version.major = info.dwMajorVersion;
+  version.minor = info.dwMinorVersion;
+  version.platformId = info.dwPlatformId;
+  return true;
+}
+
+bool InternetConnected() {
+  // wininet.dll is no library every process has loaded: it is taken from the system folder,
+  // never from beside setup.exe, and only by a script that asks for a connection.
+  using StateFunction = BOOL(WINAPI*)(LPDWORD, DWORD);
+  static StateFunction state = nullptr;
+  static bool loaded = false;
+  if (!loaded) {
+    loaded = true;
+    std::string file = win32::SystemFolderFile("wininet.dll");
+    HMODULE module = file.empty() ? nullptr : LoadLibraryA(file.c_str());
+    if (module)
+      state = reinterpret_cast<StateFunction>(
+          reinterpret_cast<void*>(GetProcAddress(module, "InternetGetConnectedState")));
+  }
+  DWORD flags = 0;
+  return state && state(&flags, 0);
+}
+
+std::string UpperCaseAnsi(const std::string& text) {
+  std::string upper = text;
+  if (!upper.empty()) CharUpperBuffA(&upper[0], static_cast<DWORD>(upper.size()));
+  return upper;
+}
+
 std::string WindowsFolder() {
   char buffer[MAX_PATH + 1];
   UINT n = GetWindowsDirectoryA(buffer, MAX_PATH);
