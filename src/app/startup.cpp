@@ -14,6 +14,7 @@
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
 #include "script/variables.h"
+#include "sysinfo/requirements.h"
 #include "wizard/page_flow.h"
 
 bool FirstActivation = false;
@@ -95,6 +96,7 @@ void FormCreate() {
     UserVariables.clear();
     FatalCorrupted();
   }
+  CheckRequirements();
   for (const std::string& entry : SetupIni.ReadSectionValues("Commands")) RunCommand(CommandPhase::StartUp, entry);
   for (const std::string& entry : SetupIni.ReadSectionValues("Variables")) DefineVariable(entry);
   FillPageEnabled();

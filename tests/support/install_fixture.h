@@ -16,7 +16,7 @@ struct PackagedFile {
 };
 
 // The language of installation tests: short texts for every [Install] status and [Messages]
-// text the run shows, and the uninstaller's texts.
+// text that start-up and the run show, and the uninstaller's texts.
 extern const char kInstallLanguage[];
 
 // Writes C:\setup.exe: [Setup] with `setup` first (its keys win), then AppName=Wren,

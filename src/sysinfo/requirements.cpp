@@ -1,0 +1,101 @@
+#include "sysinfo/requirements.h"
+
+#include "package/exit_codes.h"
+#include "package/shutdown.h"
+#include "platform/process.h"
+#include "platform/ui.h"
+#include "script/display_text.h"
+#include "script/languages.h"
+#include "script/placeholders.h"
+#include "script/setup_ini.h"
+#include "sysinfo/frameworks.h"
+#include "sysinfo/system_info.h"
+#include "sysinfo/versions.h"
+
+namespace {
+
+constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
+
+// Start-up boxes have no owner: the wizard is not shown yet.
+platform::Answer AskStartUp(const std::string& text, platform::Buttons buttons) {
+  platform::MessageBoxRequest box;
+  box.text = text;
+  box.caption = "Setup - " + AppTitle;
+  box.icon = platform::Icon::Warning;
+  box.buttons = buttons;
+  return platform::ShowMessageBox(box);
+}
+
+std::string Text(Message message, const std::string& argument = "") {
+  return FormatMessage(LangText(message), argument);
+}
+
+[[noreturn]] void Fail(Message message, const std::string& argument = "") {
+  ShowWarning(Text(message, argument));
+  AbortSetup();
+}
+
+// The families whose flag is on, as message 3 lists them: "2000/XP/7".
+std::string AllowedSystems() {
+  static const struct {
+    const char* key;
+    const char* label;
+  } kFamilies[] = {{"Win9x", "95/98/ME"}, {"WinNT", "NT"},         {"Win2000", "2000"}, {"WinXP", "XP"},
+                   {"WinSrv2003", "Server 2003"}, {"WinVista", "Vista"}, {"Win7", "7"}};
+  std::string list;
+  for (const auto& family : kFamilies)
+    if (SetupBool(family.key)) list += std::string(list.empty() ? "" : "/") + family.label;
+  return list;
+}
+
+// Asks until the program has ended; the keys are read anew for every question.
+void WaitForProgramToClose() {
+  while (SetupBool("CloseApp") && IsProcessRunning(ExpandPlaceholders(SetupString("CloseAppFile")))) {
+    std::string text = Text(Message::CloseApplication, ExpandPlaceholders(SetupString("CloseAppText")));
+    if (AskStartUp(text, platform::Buttons::RetryCancel) != platform::Answer::Retry)
+      EndSetup(ExitCode::CancelledBeforeInstall);
+  }
+}
+
+struct Framework {
+  const char* flag;
+  std::string (*installedVersion)();
+  const char* versionKey;
+  Message message;
+  const char* linkKey;
+};
+
+// A framework too old or missing: Yes hands its download link to the shell; either way the
+// setup ends, without waiting for the download.
+void CheckFramework(const Framework& framework) {
+  if (!SetupBool(framework.flag)) return;
+  std::string required = SetupString(framework.versionKey);
+  if (VersionAtLeast(framework.installedVersion(), required)) return;
+  if (AskStartUp(Text(framework.message, required), platform::Buttons::YesNo) == platform::Answer::Yes) {
+    // An empty link would make the shell open the current folder.
+    std::string link = ExpandPlaceholders(SetupString(framework.linkKey));
+    if (!link.empty()) platform::ShellOpen(link, "", "", kShowNormal);
+  }
+  AbortSetup();
+}
+
+}  // namespace
+
+void ShowWarning(const std::string& text) { AskStartUp(text, platform::Buttons::Ok); }
+
+void AbortSetup() { EndSetup(ExitCode::RequirementNotMet); }
+
+void CheckRequirements() {
+  if (SetupBool("x64") && !IsWow64()) Fail(Message::Needs64Bit);
+  if (!SetupBool(GetOSName().c_str())) Fail(Message::NeedsWindows, AllowedSystems());
+  if (SetupBool("Admin") && !IsAdminOrPowerUser()) Fail(Message::NeedsAdministrator);
+  if (SetupBool("Internet") && !IsInternetConnected()) Fail(Message::NeedsInternet);
+  WaitForProgramToClose();
+  static const Framework kFrameworks[] = {
+      {"dotNET", GetDotNetVersion, "dotNETVersion", Message::NeedsDotNet, "LinkDN"},
+      {"IE", GetIEVersion, "IEVersion", Message::NeedsInternetExplorer, "LinkIE"},
+      {"AR", GetAcrobatReaderVersion, "ARVersion", Message::NeedsAcrobatReader, "LinkAR"},
+      {"Java", GetJavaVersion, "JavaVersion", Message::NeedsJava, "LinkJR"},
+  };
+  for (const Framework& framework : kFrameworks) CheckFramework(framework);
+}

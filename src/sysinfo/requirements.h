@@ -1,0 +1,17 @@
+// The requirements of the setup script, checked at start-up before the wizard opens.
+#pragma once
+#include <string>
+
+// Checks, in this order: 64-bit Windows, the Windows family, administrative rights, the Internet
+// connection, a program that must be closed, then the .NET Framework, Internet Explorer,
+// Acrobat Reader and the Java runtime. Returns when every requirement is met. Otherwise shows
+// why and ends the process: ExitCode::RequirementNotMet, also after offering a framework's
+// download; ExitCode::CancelledBeforeInstall when the user cancels instead of closing the program.
+void CheckRequirements();
+
+// A start-up warning: the text with the caption "Setup - " + AppTitle, the warning icon and OK,
+// no owner window. Returns when the user has closed it.
+void ShowWarning(const std::string& text);
+
+// Ends the setup after a failed requirement (ExitCode::RequirementNotMet).
+[[noreturn]] void AbortSetup();
