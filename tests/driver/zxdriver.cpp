@@ -15,6 +15,9 @@
 //   --window CLASS     the class of the program's main window, for the steps
 //   --do STEP          a step on that window (window_steps.cpp lists them), run in order while
 //                      no box is up; a step that waits for its condition times out after 20 s
+//   --companion CMD    start the command line CMD before the program (a program the one under
+//                      test is to find running) and end it after the program, at the latest
+//   --end-companion N  end the companion (and wait for its end) before answering box N
 //
 // Output, one line each, in the ANSI code page, "\n" line ends:
 //   box N caption="..." text="..." icon=KIND buttons="B1|B2|..." default="B" owner=none|yes
@@ -24,6 +27,7 @@
 //   temp N dir PATH | temp N file PATH SIZE
 //       the listing of --list-temp taken while box N was up; N is "end" after the program ended
 //   click N "B"        the button clicked to answer box N
+//   companion ended before box N | companion ended after the program
 //   timeout=SECONDS    the program did not end in time and was ended by the driver
 //   error MESSAGE      a failure of the driver or of the script (no such button, unused answers,
 //                      a step that failed or was left unused)
@@ -94,6 +98,8 @@ struct Options {
   std::string windowClass;
   std::vector<std::string> steps;
   double timeoutSeconds = 60;
+  std::string companion;
+  int endCompanionAt = 0;  // the box before whose answer the companion ends; 0: after the program
   std::vector<std::string> command;
 };
 
@@ -382,11 +388,37 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     else if (arg == "--window") options.windowClass = argv[++i];
     else if (arg == "--do") options.steps.push_back(argv[++i]);
     else if (arg == "--timeout") options.timeoutSeconds = atof(argv[++i]);
+    else if (arg == "--companion") options.companion = argv[++i];
+    else if (arg == "--end-companion") options.endCompanionAt = atoi(argv[++i]);
     else return false;
   }
   for (; i < argc; ++i) options.command.push_back(argv[i]);
   return !options.command.empty() && options.timeoutSeconds > 0 &&
          (options.steps.empty() || !options.windowClass.empty());
+}
+
+// Starts a command line; null when it cannot start.
+HANDLE Start(const std::string& commandLine, DWORD& processId) {
+  std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
+  mutableLine.push_back(0);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return nullptr;
+  CloseHandle(process.hThread);
+  processId = process.dwProcessId;
+  return process.hProcess;
+}
+
+// Ends the companion, once, and waits until the system has let it go.
+void EndCompanion(HANDLE& companion, const std::string& when) {
+  if (!companion) return;
+  TerminateProcess(companion, 0);
+  WaitForSingleObject(companion, 5000);
+  CloseHandle(companion);
+  companion = nullptr;
+  Line("companion ended " + when);
 }
 
 }  // namespace
@@ -396,7 +428,8 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseOptions(argc, argv, options)) {
     Line("error usage: zxdriver [--answer TEXT] [--list-temp PATTERN] [--env NAME=VALUE] "
-         "[--window CLASS --do STEP...] [--timeout SECONDS] -- program [args...]");
+         "[--window CLASS --do STEP...] [--timeout SECONDS] [--companion CMD] [--end-companion N] "
+         "-- program [args...]");
     return 2;
   }
   for (const std::string& setting : options.environment) {
@@ -411,17 +444,19 @@ int main(int argc, char** argv) {
 
   std::string commandLine;
   for (const std::string& arg : options.command) commandLine += (commandLine.empty() ? "" : " ") + QuoteArgument(arg);
-  std::vector<char> mutableLine(commandLine.begin(), commandLine.end());
-  mutableLine.push_back(0);
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process = {};
-  if (!CreateProcessA(nullptr, mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
-    Line("error cannot start " + commandLine + ": error " + std::to_string(GetLastError()));
+  HANDLE companion = nullptr;
+  DWORD companionId = 0;
+  if (!options.companion.empty() && !(companion = Start(options.companion, companionId))) {
+    Line("error cannot start " + options.companion + ": error " + std::to_string(GetLastError()));
     return 3;
   }
-  CloseHandle(process.hThread);
+  PROCESS_INFORMATION process = {};
+  process.hProcess = Start(commandLine, process.dwProcessId);
+  if (!process.hProcess) {
+    Line("error cannot start " + commandLine + ": error " + std::to_string(GetLastError()));
+    EndCompanion(companion, "after the program");
+    return 3;
+  }
 
   int status = 0;
   size_t nextAnswer = 0;
@@ -460,6 +495,7 @@ int main(int argc, char** argv) {
            " owner=" + (GetWindow(box, GW_OWNER) ? "yes" : "none"));
       for (const std::string& pattern : options.listPatterns) ListPattern(tag, pattern);
 
+      if (boxes == options.endCompanionAt) EndCompanion(companion, "before box " + tag);
       HWND target = defaultButton;
       if (nextAnswer < options.answers.size()) {
         const std::string& wanted = options.answers[nextAnswer++];
@@ -500,6 +536,7 @@ int main(int argc, char** argv) {
     }
   }
 
+  EndCompanion(companion, "after the program");
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hProcess);
