@@ -6,14 +6,6 @@
 
 namespace platform {
 
-// A security identifier: its identifier authority and sub-authorities.
-struct SecurityId {
-  uint8_t authority[6] = {};
-  std::vector<uint32_t> subAuthorities;
-};
-constexpr uint8_t kNtAuthority[6] = {0, 0, 0, 0, 0, 5};
-constexpr uint32_t kBuiltinDomain = 32;  // the built-in groups: S-1-5-32-rid
-
 // Attribute bits of a token's group.
 constexpr uint32_t kGroupEnabled = 0x4;
 constexpr uint32_t kGroupUseForDenyOnly = 0x10;
@@ -25,7 +17,7 @@ enum class Membership { Member, NotMember, Failed, Unavailable };
 Membership CheckBuiltinGroupMembership(uint32_t rid);
 
 struct TokenGroup {
-  SecurityId id;
+  uint32_t builtinRid = 0;  // rid of a built-in group S-1-5-32-rid; 0 for any other group
   uint32_t attributes = 0;
 };
 // The groups of the current thread's token, or of the process's when the thread has none.

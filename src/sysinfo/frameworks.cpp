@@ -21,8 +21,8 @@ struct HighestVersion {
     if (IsDottedVersion(version) && CompareVersions(version, best) > 0) best = version;
   }
 
-  template <typename VersionOf>
-  void ReadSubkeys(const std::string& key, VersionOf versionOf, RegistryView view = RegistryView::Own) {
+  void ReadSubkeys(const char* key, std::string (*versionOf)(const std::string& name),
+                   RegistryView view = RegistryView::Own) {
     std::vector<std::string> names;
     if (!platform::ListRegistrySubkeys(RegistryRoot::LocalMachine, key, names, view)) return;
     keyFound = true;
@@ -30,9 +30,21 @@ struct HighestVersion {
   }
 };
 
+// "v3.5", "v2.0.50727": at least four characters, "v" and a full stop as the third, by the
+// three after the "v"; not "v4".
+std::string DotNetVersion(const std::string& name) {
+  return name.size() >= 4 && (name[0] == 'v' || name[0] == 'V') && name[2] == '.' ? name.substr(1, 3) : "";
+}
+
 // "9.0", "1.6.0_20": names whose second character is a full stop, by their first three characters.
 std::string ShortVersion(const std::string& name) {
   return name.size() >= 3 && name[1] == '.' ? name.substr(0, 3) : "";
+}
+
+// Java 9 and later: "17", "21.0.2"; one number alone is given a minor version, so that it is a
+// version of three characters at least.
+std::string FullVersion(const std::string& name) {
+  return IsDottedVersion(name) && name.find('.') == std::string::npos ? name + ".0" : name;
 }
 
 // .NET Framework 4.5 and later keep "v4.0" as their subkey and record the installed release as
@@ -56,10 +68,7 @@ std::string DotNetReleaseVersion() {
 
 std::string GetDotNetVersion() {
   HighestVersion highest;
-  // "v3.5", "v2.0.50727": at least four characters, "v" and a full stop as the third; not "v4".
-  highest.ReadSubkeys("SOFTWARE\\Microsoft\\NET Framework Setup\\NDP", [](const std::string& name) {
-    return name.size() >= 4 && (name[0] == 'v' || name[0] == 'V') && name[2] == '.' ? name.substr(1, 3) : "";
-  });
+  highest.ReadSubkeys("SOFTWARE\\Microsoft\\NET Framework Setup\\NDP", DotNetVersion);
   highest.Offer(DotNetReleaseVersion());
   return highest.best;
 }
@@ -71,18 +80,14 @@ std::string GetAcrobatReaderVersion() {
 }
 
 std::string GetJavaVersion() {
-  // Java 9 and later: "17", "21.0.2"; one number alone is given a minor version, so that it is
-  // a version of three characters at least.
-  auto fullVersion = [](const std::string& name) {
-    return IsDottedVersion(name) && name.find('.') == std::string::npos ? name + ".0" : name;
-  };
   HighestVersion highest;
-  std::vector<RegistryView> views = {RegistryView::Own};
-  if (IsWow64()) views.push_back(RegistryView::Wide64);  // where 64-bit Java registers
-  for (RegistryView view : views) {
-    highest.ReadSubkeys("SOFTWARE\\JavaSoft\\Java Runtime Environment", ShortVersion, view);
-    highest.ReadSubkeys("SOFTWARE\\JavaSoft\\JRE", fullVersion, view);
-    highest.ReadSubkeys("SOFTWARE\\JavaSoft\\JDK", fullVersion, view);
+  // On 64-bit Windows 64-bit Java registers in the registry of 64-bit programs.
+  const RegistryView views[] = {RegistryView::Own, RegistryView::Wide64};
+  const int viewCount = IsWow64() ? 2 : 1;
+  for (int view = 0; view < viewCount; ++view) {
+    highest.ReadSubkeys("SOFTWARE\\JavaSoft\\Java Runtime Environment", ShortVersion, views[view]);
+    highest.ReadSubkeys("SOFTWARE\\JavaSoft\\JRE", FullVersion, views[view]);
+    highest.ReadSubkeys("SOFTWARE\\JavaSoft\\JDK", FullVersion, views[view]);
   }
   return highest.keyFound ? highest.best : "1.0";
 }

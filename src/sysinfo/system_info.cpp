@@ -1,6 +1,5 @@
 #include "sysinfo/system_info.h"
 
-#include <cstring>
 #include <vector>
 
 #include "platform/path.h"
@@ -18,18 +17,13 @@ bool IsNtFamily() {
   return !platform::ReadOsVersion(version) || version.platformId == platform::kPlatformNt;
 }
 
-bool IsBuiltinGroup(const platform::SecurityId& id, uint32_t rid) {
-  return std::memcmp(id.authority, platform::kNtAuthority, sizeof id.authority) == 0 &&
-         id.subAuthorities == std::vector<uint32_t>{platform::kBuiltinDomain, rid};
-}
-
 // The token's own groups, for systems without CheckTokenMembership: enabled, and not there
 // only to deny access.
 bool TokenHoldsGroup(uint32_t rid) {
   std::vector<platform::TokenGroup> groups;
   if (!platform::ReadTokenGroups(groups)) return false;
   for (const platform::TokenGroup& group : groups)
-    if (IsBuiltinGroup(group.id, rid) && (group.attributes & platform::kGroupEnabled) &&
+    if (group.builtinRid == rid && (group.attributes & platform::kGroupEnabled) &&
         !(group.attributes & platform::kGroupUseForDenyOnly))
       return true;
   return false;

@@ -1,22 +1,23 @@
 #include "sysinfo/versions.h"
 
-#include <vector>
+#include <cstring>
 
 namespace {
 
-// The parts as digit strings without leading zeros, so that numbers of any length compare.
-std::vector<std::string> NumberParts(const std::string& text) {
-  std::vector<std::string> parts(1);
-  for (char c : text) {
-    if (c == '.') parts.emplace_back();
-    else if (c != '0' || !parts.back().empty()) parts.back() += c;
-  }
-  return parts;
-}
-
-int CompareNumbers(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
-  return a.compare(b);
+// The part of a dotted version that starts at `pos`, without its leading zeros, so that numbers
+// of any length compare by length first; `pos` moves past the part and its full stop. At the
+// end of the text every further part is empty: 0.
+struct Part {
+  const char* digits;
+  size_t length;
+};
+Part NextPart(const std::string& text, size_t& pos) {
+  while (pos < text.size() && text[pos] == '0') ++pos;
+  size_t start = pos;
+  while (pos < text.size() && text[pos] != '.') ++pos;
+  Part part{text.data() + start, pos - start};
+  if (pos < text.size()) ++pos;
+  return part;
 }
 
 }  // namespace
@@ -32,10 +33,11 @@ bool IsDottedVersion(const std::string& text) {
 }
 
 int CompareVersions(const std::string& a, const std::string& b) {
-  std::vector<std::string> left = NumberParts(a), right = NumberParts(b);
-  for (size_t i = 0; i < left.size() || i < right.size(); ++i) {
-    int order = CompareNumbers(i < left.size() ? left[i] : "", i < right.size() ? right[i] : "");
-    if (order != 0) return order;
+  size_t i = 0, j = 0;
+  while (i < a.size() || j < b.size()) {
+    Part left = NextPart(a, i), right = NextPart(b, j);
+    if (left.length != right.length) return left.length < right.length ? -1 : 1;
+    if (int order = std::memcmp(left.digits, right.digits, left.length)) return order;
   }
   return 0;
 }

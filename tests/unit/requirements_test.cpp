@@ -23,8 +23,8 @@ void Windows32Bit() { sim::Machine().wow64 = platform::Wow64Answer::No; }
 void Windows64Bit() { sim::Machine().wow64 = platform::Wow64Answer::Yes; }
 void Windows8() { sim::Machine().osVersion = {6, 2, platform::kPlatformNt}; }
 void Windows98() { sim::Machine().osVersion = {4, 10, 1}; }
-void PowerUserOnly() { sim::Machine().tokenGroups = {{{{0, 0, 0, 0, 0, 5}, {32, 547}}, platform::kGroupEnabled}}; }
-void PlainUser() { sim::Machine().tokenGroups = {{{{0, 0, 0, 0, 0, 5}, {32, 545}}, platform::kGroupEnabled}}; }
+void PowerUserOnly() { sim::Machine().tokenGroups = {{547, platform::kGroupEnabled}}; }
+void PlainUser() { sim::Machine().tokenGroups = {{545, platform::kGroupEnabled}}; }
 void AppRunning() { sim::Machine().runningProcesses = {{4, "System"}, {77, "VIEWER.EXE"}}; }
 void DotNet(const std::vector<std::string>& subkeys) {
   for (const std::string& subkey : subkeys) AddKey(std::string(kNdp) + "\\" + subkey);

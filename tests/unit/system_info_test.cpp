@@ -16,9 +16,7 @@ void SetVersion(unsigned major, unsigned minor, unsigned platformId) {
   sim::Machine().osVersion = platform::OsVersion{major, minor, platformId};
 }
 
-platform::TokenGroup Builtin(uint32_t rid, uint32_t attributes) {
-  return {{{0, 0, 0, 0, 0, 5}, {32, rid}}, attributes};
-}
+platform::TokenGroup Builtin(uint32_t rid, uint32_t attributes) { return {rid, attributes}; }
 
 TEST(SystemInfo, NamesTheWindowsFamilyFromTheVersion) {
   struct Case {
@@ -92,8 +90,8 @@ TEST(SystemInfo, GroupMembershipOnBothWaysOfAsking) {
        {Builtin(544, kEnabled)}, true, false},
       {"NT 4: a group for denying only does not count", 4, kNt, false, false, true,
        {Builtin(544, kEnabled | kDenyOnly), Builtin(547, 0)}, false, false},
-      {"NT 4: another authority's 32-544 does not count", 4, kNt, false, false, true,
-       {{{{0, 0, 0, 0, 0, 1}, {32, 544}}, kEnabled}, {{{0, 0, 0, 0, 0, 5}, {32, 547, 1}}, kEnabled}}, false, false},
+      {"NT 4: other groups do not count", 4, kNt, false, false, true,
+       {Builtin(0, kEnabled), Builtin(545, kEnabled)}, false, false},
       {"NT 4: the groups cannot be read", 4, kNt, false, false, false, {Builtin(544, kEnabled)}, false, false},
   };
   for (const Case& c : cases) {

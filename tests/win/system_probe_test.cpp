@@ -54,8 +54,7 @@ TEST(SystemProbe, GroupMembershipBothWays) {
   for (uint32_t rid : {544u, 545u, 547u}) {
     bool inToken = false;
     for (const auto& group : groups)
-      if (memcmp(group.id.authority, platform::kNtAuthority, 6) == 0 &&
-          group.id.subAuthorities == std::vector<uint32_t>{32, rid} && (group.attributes & platform::kGroupEnabled) &&
+      if (group.builtinRid == rid && (group.attributes & platform::kGroupEnabled) &&
           !(group.attributes & platform::kGroupUseForDenyOnly))
         inToken = true;
     platform::Membership membership = platform::CheckBuiltinGroupMembership(rid);

@@ -96,9 +96,7 @@ struct State {
 
   // The user's token: its groups (an elevated administrator's unless a test says otherwise).
   // CheckTokenMembership answers from them, unless the system lacks it or it fails.
-  std::vector<platform::TokenGroup> tokenGroups = {
-      {{{0, 0, 0, 0, 0, 5}, {32, 544}}, platform::kGroupEnabled},
-      {{{0, 0, 0, 0, 0, 5}, {32, 545}}, platform::kGroupEnabled}};
+  std::vector<platform::TokenGroup> tokenGroups = {{544, platform::kGroupEnabled}, {545, platform::kGroupEnabled}};
   bool checkTokenMembershipPresent = true;
   bool checkTokenMembershipFails = false;
   bool tokenGroupsReadable = true;

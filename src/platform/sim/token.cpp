@@ -1,5 +1,3 @@
-#include <cstring>
-
 #include "platform/sim/sim.h"
 #include "platform/token.h"
 
@@ -11,9 +9,7 @@ Membership CheckBuiltinGroupMembership(uint32_t rid) {
   if (!machine.checkTokenMembershipPresent) return Membership::Unavailable;
   if (machine.checkTokenMembershipFails) return Membership::Failed;
   for (const TokenGroup& group : machine.tokenGroups) {
-    bool builtin = std::memcmp(group.id.authority, kNtAuthority, 6) == 0 &&
-                   group.id.subAuthorities == std::vector<uint32_t>{kBuiltinDomain, rid};
-    if (builtin && (group.attributes & (kGroupEnabled | kGroupUseForDenyOnly)) == kGroupEnabled)
+    if (group.builtinRid == rid && (group.attributes & (kGroupEnabled | kGroupUseForDenyOnly)) == kGroupEnabled)
       return Membership::Member;
   }
   return Membership::NotMember;

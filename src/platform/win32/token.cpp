@@ -1,7 +1,14 @@
+#include <cstring>
+
 #include "platform/token.h"
 #include "platform/win32/win32.h"
 
 namespace platform {
+
+namespace {
+// The built-in groups are S-1-5-32-rid: the NT authority, the built-in domain, the group's rid.
+SID_IDENTIFIER_AUTHORITY NtAuthority() { return {SECURITY_NT_AUTHORITY}; }
+}  // namespace
 
 Membership CheckBuiltinGroupMembership(uint32_t rid) {
   // Windows 2000 and later; looked up by name so that the stub still starts on older systems.
@@ -9,7 +16,7 @@ Membership CheckBuiltinGroupMembership(uint32_t rid) {
   auto check = reinterpret_cast<CheckFunction>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("advapi32.dll"), "CheckTokenMembership")));
   if (!check) return Membership::Unavailable;
-  SID_IDENTIFIER_AUTHORITY nt = {SECURITY_NT_AUTHORITY};
+  SID_IDENTIFIER_AUTHORITY nt = NtAuthority();
   PSID group = nullptr;
   if (!AllocateAndInitializeSid(&nt, 2, SECURITY_BUILTIN_DOMAIN_RID, rid, 0, 0, 0, 0, 0, 0, &group))
     return Membership::Failed;
@@ -40,10 +47,11 @@ bool ReadGroups(HANDLE token, std::vector<TokenGroup>& groups) {
   for (DWORD i = 0; i < list->GroupCount; ++i) {
     PSID sid = list->Groups[i].Sid;
     if (!IsValidSid(sid)) continue;
+    SID_IDENTIFIER_AUTHORITY nt = NtAuthority();
     TokenGroup group;
-    const SID_IDENTIFIER_AUTHORITY* authority = GetSidIdentifierAuthority(sid);
-    for (int b = 0; b < 6; ++b) group.id.authority[b] = authority->Value[b];
-    for (UCHAR s = 0; s < *GetSidSubAuthorityCount(sid); ++s) group.id.subAuthorities.push_back(*GetSidSubAuthority(sid, s));
+    if (*GetSidSubAuthorityCount(sid) == 2 && *GetSidSubAuthority(sid, 0) == SECURITY_BUILTIN_DOMAIN_RID &&
+        std::memcmp(GetSidIdentifierAuthority(sid), &nt, sizeof nt) == 0)
+      group.builtinRid = *GetSidSubAuthority(sid, 1);
     group.attributes = list->Groups[i].Attributes;
     groups.push_back(group);
   }
