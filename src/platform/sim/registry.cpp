@@ -54,25 +54,35 @@ RegistryValue ReadRegistryValue(RegistryRoot root, const std::string& key, const
   return value == found->second.end() ? RegistryValue() : value->second;
 }
 
-bool RegistryKeyExists(RegistryRoot root, const std::string& key) {
-  return key.empty() || sim::Machine().registry.count(sim::RegistryPath(root, key)) > 0;
-}
+namespace {
 
-// A key exists when it was made or when a key below it was: tests set values without making
-// every parent.
-bool ListRegistrySubkeys(RegistryRoot root, const std::string& key, std::vector<std::string>& names,
-                         RegistryView view) {
-  names.clear();
-  const auto& registry = view == RegistryView::Wide64 ? sim::Machine().registry64 : sim::Machine().registry;
-  std::string path = sim::RegistryPath(root, key), prefix = path + "\\";
+// The names of the keys directly below `path`, without regard to case. A key exists when it was
+// made or when a key below it was, as tests set values without making every parent.
+bool ReadSubkeys(const std::map<std::string, sim::RegistryKey, sim::CaseLess>& registry, const std::string& path,
+                 std::set<std::string, sim::CaseLess>& children) {
+  const std::string prefix = path + "\\";
   bool exists = registry.count(path) > 0;
-  std::set<std::string, sim::CaseLess> children;
   for (auto entry = registry.lower_bound(prefix); entry != registry.end(); ++entry) {
     if (!text::SameText(entry->first.substr(0, prefix.size()), prefix)) break;
     exists = true;
     std::string rest = entry->first.substr(prefix.size());
     children.insert(rest.substr(0, rest.find('\\')));
   }
+  return exists;
+}
+
+}  // namespace
+
+bool RegistryKeyExists(RegistryRoot root, const std::string& key) {
+  std::set<std::string, sim::CaseLess> children;
+  return key.empty() || ReadSubkeys(sim::Machine().registry, sim::RegistryPath(root, key), children);
+}
+
+bool ListRegistrySubkeys(RegistryRoot root, const std::string& key, std::vector<std::string>& names,
+                         RegistryView view) {
+  std::set<std::string, sim::CaseLess> children;
+  const auto& registry = view == RegistryView::Wide64 ? sim::Machine().registry64 : sim::Machine().registry;
+  bool exists = ReadSubkeys(registry, sim::RegistryPath(root, key), children);
   names.assign(children.begin(), children.end());
   return exists;
 }
