@@ -33,6 +33,12 @@ bool RemoveFile(const std::string& path);    // fails on a read-only file, as on
 bool RemoveFolder(const std::string& path);  // empty folders only
 // Replaces `to` if it exists (not when it is read-only).
 bool MoveFileReplacing(const std::string& from, const std::string& to);
+// The path in its short (8.3) form, as some system settings store it; "" when the system has
+// none for it.
+std::string ShortPathOf(const std::string& path);
+// Asks the system to delete the file, or the empty folder, when the computer next starts
+// (before anything can hold it open). False when the request was refused.
+bool RemoveAtRestart(const std::string& path);
 
 uint32_t ReadAttributes(const std::string& path);  // kNoAttributes when missing
 bool WriteAttributes(const std::string& path, uint32_t attributes);

@@ -17,4 +17,8 @@ enum class TypeLibraryRegistration { NotLoaded, Refused, Registered };
 // `helpFolder` as its help folder.
 TypeLibraryRegistration RegisterTypeLibraryFile(const std::string& path, const std::string& helpFolder);
 
+// Loads the type library in the file and removes its registration (by its identifier, version,
+// language and system kind). Refused when the system did not remove it.
+TypeLibraryRegistration UnregisterTypeLibraryFile(const std::string& path);
+
 }  // namespace platform

@@ -19,8 +19,9 @@ uint32_t ClockSeed();                       // a value from the clock, for seedi
 // Starts a program from a command line, no handles inherited, with a console of its own and
 // normal priority, the caller's environment, `currentFolder` as its current folder ("" the
 // caller's) and its window shown as `show` (an SW_ value). When it started, waits for its end
-// without a time limit. False when it could not be started.
-bool StartProcessAndWait(const std::string& commandLine, const std::string& currentFolder, int show);
+// without a time limit, and gives its exit code when asked. False when it could not be started.
+bool StartProcessAndWait(const std::string& commandLine, const std::string& currentFolder, int show,
+                         uint32_t* exitCode = nullptr);
 
 // Opens a file, program or address through the shell's "open" verb, without an owner window;
 // `parameters` and `folder` may be "". Whether it opened is not reported.
@@ -42,6 +43,14 @@ struct RunningProcess {
 // The processes running now, in the order the system lists them. False when no snapshot could
 // be taken or it yielded no entry.
 bool ListRunningProcesses(std::vector<RunningProcess>& processes);
+
+// Asks a running process to close as its user would: each of its top-level windows gets a
+// close request (WM_CLOSE).
+void RequestProcessClose(uint32_t id);
+// Waits up to `milliseconds` for the process to end; true when it has ended or runs no more.
+bool WaitForProcessEnd(uint32_t id, unsigned milliseconds);
+// Ends the process at once. False when it could not be ended.
+bool TerminateProcessById(uint32_t id);
 
 // Ends the process with the exit code. The caller has released everything first.
 [[noreturn]] void EndProcess(int exitCode);

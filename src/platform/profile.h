@@ -11,6 +11,9 @@ namespace platform {
 bool WriteProfileValue(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& value);
 
+// Removes the line of `key` in `section`. False when the file cannot be written.
+bool DeleteProfileValue(const std::string& file, const std::string& section, const std::string& key);
+
 // The same write on the text of an INI file held in memory, as the profile functions make it:
 // the first line of the key in the first section of the name is replaced in place, the name
 // keeping the spelling it has there (blanks around it dropped); a new key
@@ -18,6 +21,10 @@ bool WriteProfileValue(const std::string& file, const std::string& section, cons
 // with CR LF.
 void WriteProfileLine(std::string& contents, const std::string& section, const std::string& key,
                       const std::string& value);
+
+// The same removal on the text of an INI file held in memory: the first line of the key in
+// the first section of the name goes with its line break.
+void DeleteProfileLine(std::string& contents, const std::string& section, const std::string& key);
 
 // The blanks the profile functions pass over around lines, names and values: space, tab,
 // vertical tab, form feed and the old end-of-file mark Ctrl-Z.

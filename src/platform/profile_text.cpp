@@ -14,13 +14,13 @@ std::string Trimmed(const char* begin, const char* end) {
   const void* zero = std::memchr(begin, 0, size_t(end - begin));
   return std::string(begin, zero ? static_cast<const char*>(zero) : end);
 }
-}  // namespace
 
-void WriteProfileLine(std::string& contents, const std::string& section, const std::string& key,
-                      const std::string& value) {
+// Writes the key's line, or with no value removes it.
+void ChangeProfileLine(std::string& contents, const std::string& section, const std::string& key,
+                       const std::string* value) {
   const std::string wantedSection = Trimmed(section.data(), section.data() + section.size());
   const std::string wantedKey = Trimmed(key.data(), key.data() + key.size());
-  const std::string line = wantedKey + "=" + value;  // a new key's line
+  const std::string line = wantedKey + "=" + (value ? *value : "");  // a new key's line
   size_t pos = contents.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   bool inSection = wantedSection.empty();
   size_t sectionEnd = inSection ? pos : std::string::npos;  // where a new key of the section goes
@@ -45,7 +45,8 @@ void WriteProfileLine(std::string& contents, const std::string& section, const s
         const void* equals = std::memchr(begin, '=', size_t(stop - begin));
         const std::string name = Trimmed(begin, equals ? static_cast<const char*>(equals) : stop);
         if (text::SameText(name, wantedKey)) {
-          contents.replace(pos, end - pos, name + "=" + value);  // the name keeps its spelling
+          if (!value) contents.erase(pos, next - pos);
+          else contents.replace(pos, end - pos, name + "=" + *value);  // the name keeps its spelling
           return;
         }
         sectionEnd = next;
@@ -53,6 +54,7 @@ void WriteProfileLine(std::string& contents, const std::string& section, const s
     }
     pos = next;
   }
+  if (!value) return;
   if (sectionEnd == std::string::npos) {
     if (!contents.empty() && contents.back() != '\n' && contents.back() != '\r') contents += "\r\n";
     contents += "[" + wantedSection + "]\r\n" + line + "\r\n";
@@ -61,6 +63,17 @@ void WriteProfileLine(std::string& contents, const std::string& section, const s
   std::string insertion = line + "\r\n";
   if (sectionEnd > 0 && contents[sectionEnd - 1] != '\n' && contents[sectionEnd - 1] != '\r') insertion = "\r\n" + line;
   contents.insert(sectionEnd, insertion);
+}
+
+}  // namespace
+
+void WriteProfileLine(std::string& contents, const std::string& section, const std::string& key,
+                      const std::string& value) {
+  ChangeProfileLine(contents, section, key, &value);
+}
+
+void DeleteProfileLine(std::string& contents, const std::string& section, const std::string& key) {
+  ChangeProfileLine(contents, section, key, nullptr);
 }
 
 }  // namespace platform

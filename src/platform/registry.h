@@ -37,6 +37,12 @@ enum class RegistryView { Own, Wide64 };
 bool ListRegistrySubkeys(RegistryRoot root, const std::string& key, std::vector<std::string>& names,
                          RegistryView view = RegistryView::Own);
 
+// Removal. Each answers whether the value or key is gone afterwards: one that was not there
+// counts as gone; false when the system refused.
+bool DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& name);
+// The key with every key below it, deepest first.
+bool DeleteRegistryTree(RegistryRoot root, const std::string& key);
+
 // A key opened for writing. Closed by its destructor.
 class WritableRegistryKey {
  public:

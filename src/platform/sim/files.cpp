@@ -105,7 +105,7 @@ bool CreatePrivateFolder(const std::string& path) {
 
 bool RemoveFile(const std::string& path) {
   std::string host = sim::HostPath(path);
-  if (!IsFile(host) || ReadOnly(host) || unlink(host.c_str()) != 0) return false;
+  if (!IsFile(host) || ReadOnly(host) || Listed(sim::Machine().filesInUse, path) || unlink(host.c_str()) != 0) return false;
   Attributes().erase(host);
   return true;
 }
@@ -126,6 +126,14 @@ bool MoveFileReplacing(const std::string& from, const std::string& to) {
   uint32_t attributes = it == Attributes().end() ? kAttrArchive : it->second;
   if (it != Attributes().end()) Attributes().erase(it);
   Attributes()[hostTo] = attributes;
+  return true;
+}
+
+std::string ShortPathOf(const std::string&) { return ""; }  // no short names here
+
+bool RemoveAtRestart(const std::string& path) {
+  if (sim::Machine().removalAtRestartRefused) return false;
+  sim::Machine().removalsAtRestart.push_back(path);
   return true;
 }
 

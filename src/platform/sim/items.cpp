@@ -23,6 +23,17 @@ bool AddFontFile(const std::string& path) {
   return true;
 }
 
+bool RemoveFontFile(const std::string& path) {
+  auto& added = sim::Machine().fontsAdded;
+  for (auto font = added.begin(); font != added.end(); ++font)
+    if (text::SameText(*font, path)) {
+      added.erase(font);
+      sim::Machine().fontsRemoved.push_back(path);
+      return true;
+    }
+  return false;
+}
+
 void BroadcastFontChange() { ++sim::Machine().fontChangeBroadcasts; }
 
 ExportCall CallLibraryExport(const std::string& path, const char* name, int32_t& result) {
@@ -41,6 +52,14 @@ TypeLibraryRegistration RegisterTypeLibraryFile(const std::string& path, const s
   if (!Listed(machine.typeLibraries, path) || !FileExists(path)) return TypeLibraryRegistration::NotLoaded;
   if (Listed(machine.refusedTypeLibraries, path)) return TypeLibraryRegistration::Refused;
   machine.registeredTypeLibraries.push_back(path + "|" + helpFolder);
+  return TypeLibraryRegistration::Registered;
+}
+
+TypeLibraryRegistration UnregisterTypeLibraryFile(const std::string& path) {
+  sim::State& machine = sim::Machine();
+  if (!Listed(machine.typeLibraries, path) || !FileExists(path)) return TypeLibraryRegistration::NotLoaded;
+  if (Listed(machine.refusedTypeLibraries, path)) return TypeLibraryRegistration::Refused;
+  machine.unregisteredTypeLibraries.push_back(path);
   return TypeLibraryRegistration::Registered;
 }
 

@@ -8,15 +8,27 @@
 
 namespace platform {
 
-bool WriteProfileValue(const std::string& file, const std::string& section, const std::string& key,
-                       const std::string& value) {
+namespace {
+// The file read, changed and written back.
+template <typename Change>
+bool ChangeProfile(const std::string& file, Change change) {
   const std::string path =
       file.find_first_of("\\/") == std::string::npos ? path::Join(WindowsFolder(), file) : file;
   std::string contents;
   ReadWholeFile(path, contents);
-  WriteProfileLine(contents, section, key, value);
+  change(contents);
   File out;
   return out.Open(path, File::Mode::Create) && out.Write(contents.data(), int64_t(contents.size()));
+}
+}  // namespace
+
+bool WriteProfileValue(const std::string& file, const std::string& section, const std::string& key,
+                       const std::string& value) {
+  return ChangeProfile(file, [&](std::string& contents) { WriteProfileLine(contents, section, key, value); });
+}
+
+bool DeleteProfileValue(const std::string& file, const std::string& section, const std::string& key) {
+  return ChangeProfile(file, [&](std::string& contents) { DeleteProfileLine(contents, section, key); });
 }
 
 }  // namespace platform

@@ -88,6 +88,42 @@ bool ListRegistrySubkeys(RegistryRoot root, const std::string& key, std::vector<
 }
 
 namespace {
+bool DeletionRefused(const std::string& path) {
+  for (const std::string& refused : sim::Machine().refusedDeletions)
+    if (text::SameText(refused, path)) return true;
+  return false;
+}
+}  // namespace
+
+bool DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& name) {
+  auto& registry = sim::Machine().registry;
+  const std::string path = sim::RegistryPath(root, key);
+  auto found = registry.find(path);
+  if (found == registry.end() || !found->second.count(name)) return true;
+  if (DeletionRefused(path + "\\" + name)) return false;
+  found->second.erase(name);
+  return true;
+}
+
+bool DeleteRegistryTree(RegistryRoot root, const std::string& key) {
+  if (key.empty()) return false;
+  auto& registry = sim::Machine().registry;
+  const std::string path = sim::RegistryPath(root, key);
+  // The key and the keys below it, compared without regard to case as the map compares.
+  std::vector<std::string> doomed;
+  for (const auto& entry : registry) {
+    const std::string& name = entry.first;
+    if (text::SameText(name, path) ||
+        (name.size() > path.size() && name[path.size()] == '\\' && text::SameText(name.substr(0, path.size()), path))) {
+      if (DeletionRefused(name)) return false;
+      doomed.push_back(name);
+    }
+  }
+  for (const std::string& name : doomed) registry.erase(name);
+  return true;
+}
+
+namespace {
 
 // The keys open for writing, by handle: a handle is an index here, "" a free slot. A handle
 // names a registry path, not a machine, so a key left open across sim::Reset writes into the

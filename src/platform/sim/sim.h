@@ -105,6 +105,12 @@ struct State {
   // processSnapshotWorks makes every snapshot fail.
   std::vector<platform::RunningProcess> runningProcesses;
   bool processSnapshotWorks = true;
+  // Closing them: each close request by process id; processes that ignore one (the others end
+  // at once); each process ended by force; whether ending by force is refused.
+  std::vector<uint32_t> closeRequests;
+  std::vector<uint32_t> processesIgnoringClose;
+  std::vector<uint32_t> terminatedProcesses;
+  bool terminateRefused = false;
 
   // The registry: keys by root and path ("HKEY_LOCAL_MACHINE\\SOFTWARE\\..."), each with its values.
   std::map<std::string, RegistryKey, CaseLess> registry;
@@ -124,7 +130,16 @@ struct State {
   std::vector<ProcessRecord> processes;
   std::vector<ShellOpenRecord> shellOpens;
   std::function<void(const ProcessRecord&)> onProcess;
+  uint32_t processExitCode = 0;  // the started program's, 0 unless onProcess sets it
   bool processesStart = true;
+
+  // Restarts: every request, whether the system accepted it. A request is accepted when the
+  // shutdown privilege is enabled in the process's token and restarts are not refused; the
+  // privilege can be enabled when the token holds it.
+  std::vector<bool> restartRequests;
+  bool shutdownPrivilegeHeld = true;
+  bool shutdownPrivilegeEnabled = false;
+  bool restartRefused = false;
 
   std::vector<std::string> privateFolders;  // made by CreatePrivateFolder, in order
 
@@ -139,10 +154,18 @@ struct State {
   std::vector<std::string> refusedWrites;   // opening exactly this file for writing fails
   std::vector<platform::RegistryRoot> refusedRegistryRoots;  // opening a key for writing below it fails
   std::vector<std::string> refusedValueWrites;  // "HKEY_...\\key\\name": writing this value fails
+  // "HKEY_...\\key" or "HKEY_...\\key\\name": deleting this key (or a key above it) or value fails.
+  std::vector<std::string> refusedDeletions;
+  // Files held open by a running program: they cannot be deleted, but they can be renamed, as
+  // Windows lets a running program's own file be.
+  std::vector<std::string> filesInUse;
+  std::vector<std::string> removalsAtRestart;  // each path the system is to delete at the next start
+  bool removalAtRestartRefused = false;
 
   // Fonts, self-registering files and the desktop, for the associations and other items.
   // Records in order of the calls; files by Windows path, compared without regard to case.
-  std::vector<std::string> fontsAdded;    // each file whose fonts were added to the session
+  std::vector<std::string> fontsAdded;    // the files whose fonts are in the session
+  std::vector<std::string> fontsRemoved;  // each file whose fonts were removed from it
   int fontChangeBroadcasts = 0;
   std::vector<std::string> refusedFonts;  // no font is added from these files
   // Libraries that load, by path, each with its exports and the result each returns; every call.
@@ -151,7 +174,8 @@ struct State {
   // Files that load as type libraries; each registration as path + "|" + help folder.
   std::vector<std::string> typeLibraries;
   std::vector<std::string> registeredTypeLibraries;
-  std::vector<std::string> refusedTypeLibraries;  // load, but their registration fails
+  std::vector<std::string> refusedTypeLibraries;  // load, but their registration (and its removal) fails
+  std::vector<std::string> unregisteredTypeLibraries;
   std::vector<std::string> wallpapers;    // each picture applied, refused or not
   bool wallpaperRefused = false;
   int associationNotifications = 0;

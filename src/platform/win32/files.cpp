@@ -24,6 +24,16 @@ bool MoveFileReplacing(const std::string& from, const std::string& to) {
   return (DeleteFileA(to.c_str()) || GetLastError() == ERROR_FILE_NOT_FOUND) && MoveFileA(from.c_str(), to.c_str());
 }
 
+std::string ShortPathOf(const std::string& path) {
+  char buffer[MAX_PATH + 1];
+  const DWORD n = GetShortPathNameA(path.c_str(), buffer, sizeof buffer);
+  return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
+}
+
+bool RemoveAtRestart(const std::string& path) {
+  return MoveFileExA(path.c_str(), nullptr, MOVEFILE_DELAY_UNTIL_REBOOT) != 0;
+}
+
 uint32_t ReadAttributes(const std::string& path) { return GetFileAttributesA(path.c_str()); }
 
 bool WriteAttributes(const std::string& path, uint32_t attributes) {

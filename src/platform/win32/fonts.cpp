@@ -5,6 +5,8 @@ namespace platform {
 
 bool AddFontFile(const std::string& path) { return AddFontResourceA(path.c_str()) > 0; }
 
+bool RemoveFontFile(const std::string& path) { return RemoveFontResourceA(path.c_str()) != 0; }
+
 void BroadcastFontChange() {
   // A plain send to HWND_BROADCAST waits for every window, a hung one for ever.
   DWORD_PTR ignored;

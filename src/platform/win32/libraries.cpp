@@ -51,15 +51,45 @@ TypeLibraryRegistration Register(HMODULE oleaut, const std::string& path, const 
   return SUCCEEDED(registered) ? TypeLibraryRegistration::Registered : TypeLibraryRegistration::Refused;
 }
 
+using UnregisterFn = HRESULT(WINAPI*)(REFGUID, WORD, WORD, LCID, SYSKIND);
+
+TypeLibraryRegistration Unregister(HMODULE oleaut, const std::string& path) {
+  auto load = reinterpret_cast<LoadFn>(reinterpret_cast<void*>(GetProcAddress(oleaut, "LoadTypeLibEx")));
+  auto unreg = reinterpret_cast<UnregisterFn>(reinterpret_cast<void*>(GetProcAddress(oleaut, "UnRegisterTypeLib")));
+  const WidePath file(path);
+  ITypeLib* library = nullptr;
+  if (!load || !unreg || !file.text[0] || FAILED(load(file.text, REGKIND_NONE, &library)) || !library)
+    return TypeLibraryRegistration::NotLoaded;
+  TLIBATTR* attributes = nullptr;
+  HRESULT removed = library->GetLibAttr(&attributes);
+  if (SUCCEEDED(removed) && attributes) {
+    removed = unreg(attributes->guid, attributes->wMajorVerNum, attributes->wMinorVerNum, attributes->lcid,
+                    attributes->syskind);
+    library->ReleaseTLibAttr(attributes);
+  }
+  library->Release();
+  return SUCCEEDED(removed) ? TypeLibraryRegistration::Registered : TypeLibraryRegistration::Refused;
+}
+
+// Runs `work` with oleaut32.dll, taken from the system folder only, as every system library the
+// setup loads by name.
+template <typename Work>
+TypeLibraryRegistration WithOleAut(Work work) {
+  HMODULE oleaut = LoadLibraryA(win32::SystemFolderFile("oleaut32.dll").c_str());
+  if (!oleaut) return TypeLibraryRegistration::NotLoaded;
+  const TypeLibraryRegistration outcome = work(oleaut);
+  FreeLibrary(oleaut);
+  return outcome;
+}
+
 }  // namespace
 
 TypeLibraryRegistration RegisterTypeLibraryFile(const std::string& path, const std::string& helpFolder) {
-  // Taken from the system folder only, as every system library the setup loads by name.
-  HMODULE oleaut = LoadLibraryA(win32::SystemFolderFile("oleaut32.dll").c_str());
-  if (!oleaut) return TypeLibraryRegistration::NotLoaded;
-  const TypeLibraryRegistration outcome = Register(oleaut, path, helpFolder);
-  FreeLibrary(oleaut);
-  return outcome;
+  return WithOleAut([&](HMODULE oleaut) { return Register(oleaut, path, helpFolder); });
+}
+
+TypeLibraryRegistration UnregisterTypeLibraryFile(const std::string& path) {
+  return WithOleAut([&](HMODULE oleaut) { return Unregister(oleaut, path); });
 }
 
 }  // namespace platform

@@ -50,7 +50,8 @@ uint32_t ClockSeed() {
   return GetTickCount() ^ static_cast<uint32_t>(counter.QuadPart) ^ (GetCurrentProcessId() << 16);
 }
 
-bool StartProcessAndWait(const std::string& commandLine, const std::string& currentFolder, int show) {
+bool StartProcessAndWait(const std::string& commandLine, const std::string& currentFolder, int show,
+                         uint32_t* exitCode) {
   STARTUPINFOA startup;
   ZeroMemory(&startup, sizeof startup);
   startup.cb = sizeof startup;
@@ -63,6 +64,8 @@ bool StartProcessAndWait(const std::string& commandLine, const std::string& curr
                       currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup, &process))
     return false;
   WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  if (exitCode) *exitCode = GetExitCodeProcess(process.hProcess, &code) ? code : 0xFFFFFFFF;
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return true;
@@ -98,6 +101,33 @@ bool ListRunningProcesses(std::vector<RunningProcess>& processes) {
     processes.push_back({entry.th32ProcessID, entry.szExeFile});
   CloseHandle(snapshot);
   return !processes.empty();
+}
+
+namespace {
+BOOL CALLBACK CloseWindowOf(HWND window, LPARAM id) {
+  DWORD owner = 0;
+  GetWindowThreadProcessId(window, &owner);
+  if (owner == static_cast<DWORD>(id)) PostMessageA(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+}  // namespace
+
+void RequestProcessClose(uint32_t id) { EnumWindows(CloseWindowOf, static_cast<LPARAM>(id)); }
+
+bool WaitForProcessEnd(uint32_t id, unsigned milliseconds) {
+  HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (!process) return GetLastError() == ERROR_INVALID_PARAMETER;  // no such process any more
+  const bool ended = WaitForSingleObject(process, milliseconds) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
+}
+
+bool TerminateProcessById(uint32_t id) {
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+  if (!process) return false;
+  const bool ended = TerminateProcess(process, 1) && WaitForSingleObject(process, 5000) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  return ended;
 }
 
 void EndProcess(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }

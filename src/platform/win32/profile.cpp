@@ -8,4 +8,8 @@ bool WriteProfileValue(const std::string& file, const std::string& section, cons
   return WritePrivateProfileStringA(section.c_str(), key.c_str(), value.c_str(), file.c_str()) != 0;
 }
 
+bool DeleteProfileValue(const std::string& file, const std::string& section, const std::string& key) {
+  return WritePrivateProfileStringA(section.c_str(), key.c_str(), nullptr, file.c_str()) != 0;
+}
+
 }  // namespace platform

@@ -69,6 +69,46 @@ bool ListRegistrySubkeys(RegistryRoot root, const std::string& key, std::vector<
   return true;
 }
 
+bool DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& name) {
+  HKEY handle;
+  const LONG opened = RegOpenKeyExA(RootKey(root), key.c_str(), 0, KEY_SET_VALUE, &handle);
+  if (opened == ERROR_FILE_NOT_FOUND) return true;
+  if (opened != ERROR_SUCCESS) return false;
+  const LONG deleted = RegDeleteValueA(handle, name.c_str());
+  RegCloseKey(handle);
+  return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}
+
+namespace {
+// RegDeleteKey removes only a key without subkeys (RegDeleteTree is Vista's), so the subkeys
+// go first, deepest first.
+bool DeleteTree(HKEY parent, const char* name) {
+  HKEY handle;
+  const LONG opened = RegOpenKeyExA(parent, name, 0, KEY_ENUMERATE_SUB_KEYS | DELETE, &handle);
+  if (opened == ERROR_FILE_NOT_FOUND) return true;
+  if (opened != ERROR_SUCCESS) return false;
+  char subkey[256];
+  bool ok = true;
+  DWORD index = 0;
+  for (;;) {
+    DWORD length = sizeof subkey;
+    if (RegEnumKeyExA(handle, index, subkey, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    if (!DeleteTree(handle, subkey)) {
+      ok = false;
+      ++index;  // passed over, so that the others still go
+    }
+  }
+  RegCloseKey(handle);
+  if (!ok) return false;
+  const LONG deleted = RegDeleteKeyA(parent, name);
+  return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}
+}  // namespace
+
+bool DeleteRegistryTree(RegistryRoot root, const std::string& key) {
+  return !key.empty() && DeleteTree(RootKey(root), key.c_str());
+}
+
 namespace {
 HKEY OpenKey(intptr_t handle) { return reinterpret_cast<HKEY>(handle); }
 }  // namespace
