@@ -29,6 +29,10 @@ void CreateAssociation(const std::string& entry) {
   const std::string iconFile = ExpandPlaceholders(fields[3]);
 
   const std::string type = extension + "file";
+  // A key that was there before (a system association taken over, such as txt and txtfile) is
+  // not this product's to remove: only the keys made here are recorded.
+  const bool extensionIsNew = !platform::RegistryKeyExists(platform::RegistryRoot::ClassesRoot, "." + extension);
+  const bool typeIsNew = !platform::RegistryKeyExists(platform::RegistryRoot::ClassesRoot, type);
   const bool written = WriteDefaultValue("." + extension, type) && WriteDefaultValue(type, description) &&
                        WriteDefaultValue(type + "\\DefaultIcon",
                                          iconFile.empty() ? program + ",0" : iconFile + "," + fields[4]) &&
@@ -38,8 +42,8 @@ void CreateAssociation(const std::string& entry) {
     return;
   }
   AssociationsWritten = true;
-  LogUninstallItem("RegistryKeys", "HKEY_CLASSES_ROOT*?." + extension);
-  LogUninstallItem("RegistryKeys", "HKEY_CLASSES_ROOT*?" + type);
+  if (extensionIsNew) LogUninstallItem("RegistryKeys", "HKEY_CLASSES_ROOT*?." + extension);
+  if (typeIsNew) LogUninstallItem("RegistryKeys", "HKEY_CLASSES_ROOT*?" + type);
   FinishItem();
 }
 

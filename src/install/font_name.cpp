@@ -3,6 +3,9 @@
 #include <cstdint>
 
 #include "platform/files.h"
+#include "platform/path.h"
+#include "platform/text.h"
+#include "platform/system.h"
 
 namespace {
 
@@ -88,4 +91,17 @@ std::string FontListName(const std::string& path) {
     names += (font ? " & " : "") + name;
   }
   return names + " (TrueType)";
+}
+
+constexpr int kFontsFolderId = 20;  // CSIDL_FONTS, the folder of <FontsDir>
+
+const char kFontsKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
+
+FontsKeyValue FontsKeyValueOf(const std::string& path) {
+  const std::string fileName = path.substr(path.find_last_of('\\') + 1);
+  FontsKeyValue value{FontListName(path), path};
+  if (value.name.empty()) value.name = fileName.substr(0, fileName.find_last_of('.'));  // not an outline font
+  const std::string fontsFolder = path::WithoutTrailingBackslash(platform::ShellFolder(kFontsFolderId));
+  if (!fontsFolder.empty() && text::SameText(path::FolderOf(path), fontsFolder)) value.data = fileName;
+  return value;
 }

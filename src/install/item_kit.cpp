@@ -27,13 +27,6 @@ void FinishItem(unsigned pauseMilliseconds) {
   platform::Pause(pauseMilliseconds);
 }
 
-int ShowCommandOf(const std::string& showMode) {
-  if (showMode == "Maximize") return 3;
-  if (showMode == "Minimize") return 2;
-  if (showMode == "Hide") return 0;
-  return 1;
-}
-
 std::optional<int32_t> ItemInteger(const std::string& field) {
   // The INI rules know "$" and "0x"; a lone "x" before the digits is read as "$".
   std::string number = field;

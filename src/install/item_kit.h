@@ -28,10 +28,6 @@ inline void ReportItemFailure(Message message, const std::string& itemPath) {
 // follows every item (100 ms; 200 after a shortcut).
 void FinishItem(unsigned pauseMilliseconds = 100);
 
-// The window show code (SW_...) of a show mode, compared exactly: "Maximize" 3, "Minimize" 2,
-// "Hide" 0, anything else 1 (normal).
-int ShowCommandOf(const std::string& showMode);
-
 // A number field of an entry: leading blanks, a sign, then decimal digits within the signed
 // 32-bit range, or up to 8 hexadecimal digits (the 32-bit pattern) after "$", "x" or "0x" in
 // either case; nothing may follow. Nothing when the text is no such number.

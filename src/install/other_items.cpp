@@ -26,16 +26,9 @@ namespace {
 void RegisterFont(const std::string& file, bool keep) {
   if (!platform::AddFontFile(file)) return ReportItemFailure(Message::FontError, file);
   platform::BroadcastFontChange();
-  const size_t slash = file.find_last_of('\\');
-  const std::string fileName = file.substr(slash + 1);
-  std::string name = FontListName(file);
-  if (name.empty()) name = fileName.substr(0, fileName.find_last_of('.'));  // not an outline font
-  // Windows finds a bare file name in its fonts folder.
-  const std::string fontsFolder = PlaceholderValue(Placeholder::FontsDir);
-  const bool inFontsFolder = !fontsFolder.empty() && text::SameText(path::FolderOf(file), fontsFolder);
+  const FontsKeyValue value = FontsKeyValueOf(file);
   platform::WritableRegistryKey key;
-  if (!key.Create(platform::RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts") ||
-      !key.WriteString(name, inFontsFolder ? fileName : file))
+  if (!key.Create(platform::RegistryRoot::LocalMachine, kFontsKey) || !key.WriteString(value.name, value.data))
     return ReportItemFailure(Message::FontError, file);
   if (!keep) LogUninstallItem("Fonts", file);
 }

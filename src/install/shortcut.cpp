@@ -4,6 +4,7 @@
 
 #include "form/form1.h"
 #include "install/item_kit.h"
+#include "install/start_command.h"
 #include "install/uninstall_log.h"
 #include "platform/files.h"
 #include "platform/path.h"

@@ -44,6 +44,7 @@ bool WriteEntryValue(platform::WritableRegistryKey& key, const EntryValue& value
 // The values in the order they are written; the first refusal stops the writing.
 bool WriteEntryValues(platform::WritableRegistryKey& key, const std::string& installFolder) {
   using K = ValueKind;
+  const std::string uninstaller = ExpandPlaceholders("<InstallDir>\\Uninstall.exe");
   const EntryValue values[] = {
       {"DisplayName", K::String, AppTitle},
       {"DisplayVersion", K::String, PlaceholderValue(Placeholder::AppVersion)},
@@ -53,8 +54,13 @@ bool WriteEntryValues(platform::WritableRegistryKey& key, const std::string& ins
       {"InstallDate", K::String, DateStamp(platform::Today())},
       {"HelpLink", K::String, ExpandPlaceholders(PlaceholderValue(Placeholder::SupportLink))},
       {"Publisher", K::String, PlaceholderValue(Placeholder::CompanyName)},
-      {"UninstallString", K::String, ExpandPlaceholders("<InstallDir>\\Uninstall.exe")},
+      {"UninstallString", K::String, uninstaller},
       {"URLInfoAbout", K::String, ExpandPlaceholders(PlaceholderValue(Placeholder::WebSite))},
+      // What package managers and the Settings app read: the silent command, and that the
+      // product can only be removed.
+      {"QuietUninstallString", K::String, uninstaller + " /s"},
+      {"NoModify", K::Dword, "", 1},
+      {"NoRepair", K::Dword, "", 1},
   };
   for (const EntryValue& value : values)
     if (!WriteEntryValue(key, value)) return false;

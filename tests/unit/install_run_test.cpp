@@ -111,6 +111,7 @@ TEST_F(InstallRunTest, AFirstInstallationLaysOutFilesLogAndEntry) {
       {"Publisher", "Wren Co"},
       {"UninstallString", "C:\\Program Files\\Wren\\Uninstall.exe"},
       {"URLInfoAbout", "https://wren.example"},
+      {"QuietUninstallString", "C:\\Program Files\\Wren\\Uninstall.exe /s"},
   };
   for (const auto& expected : strings) {
     EXPECT_EQ(value(expected.first).type, platform::RegistryType::String) << expected.first;
@@ -118,6 +119,10 @@ TEST_F(InstallRunTest, AFirstInstallationLaysOutFilesLogAndEntry) {
   }
   EXPECT_EQ(value("EstimatedSize").type, platform::RegistryType::Dword);
   EXPECT_EQ(value("EstimatedSize").number, 1024u);
+  for (const char* name : {"NoModify", "NoRepair"}) {
+    EXPECT_EQ(value(name).type, platform::RegistryType::Dword) << name;
+    EXPECT_EQ(value(name).number, 1u) << name;
+  }
 }
 
 TEST_F(InstallRunTest, ASecondInstallationExtendsTheLogWithoutRepeatingItems) {
