@@ -20,11 +20,16 @@ target_include_directories(unit_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
 target_compile_definitions(unit_tests PRIVATE SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
-# The stub's size goal (scripts/build.sh names the i686 stub it built).
+# The size goals of the stub and the uninstaller (scripts/build.sh names the i686 ones it built).
 set(STUB_FILE "" CACHE FILEPATH "The stub whose size the size test checks")
 if(STUB_FILE)
   include(${CMAKE_SOURCE_DIR}/cmake/package-format.cmake)
   add_test(NAME stub_size COMMAND ${CMAKE_COMMAND} -DFILE=${STUB_FILE} -DLIMIT=${ZX_FIXED_PACKAGE_OFFSET}
+           -DFAIL_OVER=ON -P ${CMAKE_SOURCE_DIR}/cmake/print-size.cmake)
+endif()
+set(UNINSTALLER_FILE "" CACHE FILEPATH "The uninstaller whose size the size test checks")
+if(UNINSTALLER_FILE)
+  add_test(NAME uninstaller_size COMMAND ${CMAKE_COMMAND} -DFILE=${UNINSTALLER_FILE} -DLIMIT=${UNINSTALLER_SIZE_GOAL}
            -DFAIL_OVER=ON -P ${CMAKE_SOURCE_DIR}/cmake/print-size.cmake)
 endif()
 

@@ -15,6 +15,15 @@ target_link_options(setup PRIVATE -static -s -Wl,--gc-sections)
 add_custom_command(TARGET setup POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:setup> -DLIMIT=${ZX_FIXED_PACKAGE_OFFSET} -P ${CMAKE_SOURCE_DIR}/cmake/print-size.cmake)
 
+# The uninstaller: the same entry and runtime, its own start (and none of the setup's).
+add_executable(uninstaller WIN32 src/platform/win32/entry/winmain.cpp src/platform/win32/entry/lean_runtime.cpp
+  src/uninstall/entry/program_main.cpp src/platform/win32/entry/setup.rc)
+set_target_properties(uninstaller PROPERTIES OUTPUT_NAME Uninstall)
+target_link_libraries(uninstaller PRIVATE core ole32)
+target_link_options(uninstaller PRIVATE -static -s -Wl,--gc-sections)
+add_custom_command(TARGET uninstaller POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:uninstaller> -DLIMIT=${UNINSTALLER_SIZE_GOAL} -P ${CMAKE_SOURCE_DIR}/cmake/print-size.cmake)
+
 # Tests of the Win32 platform layer, run under Wine.
 set(gtest_disable_pthreads ON CACHE BOOL "" FORCE)
 add_subdirectory(${GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)

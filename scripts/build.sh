@@ -23,6 +23,6 @@ if ! bash tests/wine/can-run-32bit.sh; then
 fi
 
 cmake -S . -B build/host -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINDOWS_BUILD_DIR="$windows_tests" \
-  -DSTUB_FILE="$root/build/win/setup.exe" >/dev/null
+  -DSTUB_FILE="$root/build/win/setup.exe" -DUNINSTALLER_FILE="$root/build/win/Uninstall.exe" >/dev/null
 cmake --build build/host
-echo "build: stub $(stat -c %s build/win/setup.exe) bytes; Wine tests run $(basename "$windows_tests")"
+echo "build: stub $(stat -c %s build/win/setup.exe) bytes, uninstaller $(stat -c %s build/win/Uninstall.exe) bytes; Wine tests run $(basename "$windows_tests")"

@@ -1,0 +1,31 @@
+// Undoing what an installation recorded in its uninstall log, section by section: unregister,
+// then remove, then the log and the uninstaller, then the folders left empty.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "script/ini_file.h"
+
+struct Removal {
+  IniText log;               // the log as it was read at the start
+  std::string logFolder;     // where the log and the installed Uninstall.exe lie
+  std::string installDir;    // [General] InstallDir
+  std::string copyFolder;    // the folder of the running copy; "" when running in place
+  std::vector<std::string> ownFolders;  // the installation folder and [Folders]: where links are not followed
+
+  int failedItems = 0;       // items that could not be undone, damaged entries among them
+  bool restartNeeded = false;
+  std::vector<std::string> scheduled;  // paths the system deletes at the next start
+};
+
+// Prepares a removal of the log's items.
+Removal RemovalOf(const IniText& log, const std::string& logFolder, const std::string& copyFolder);
+
+// The commands of [ExecBeforeUninstall] or [ExecAfterUninstall] (program, parameters, show
+// mode, wait), in the order recorded.
+void RunRecordedCommands(Removal& removal, const char* section);
+
+// Unregisters and removes every recorded item, in this order: ActiveX servers, type libraries,
+// fonts, the screen saver, the wallpaper, INI values, registry values, registry keys, files,
+// the log and the uninstaller, folders.
+void RemoveRecordedItems(Removal& removal);
