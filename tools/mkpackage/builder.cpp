@@ -31,6 +31,7 @@ namespace mkpackage {
 
 namespace {
 
+constexpr char kInstalledUninstaller[] = "<InstallDir>\\Uninstall.exe";
 constexpr uint64_t kFilesCountSlack = 1000;  // numbers above the last [Files] key before a warning
 constexpr uint64_t kMaxPosition = INT32_MAX;  // every position in the package is a signed 32-bit number
 constexpr size_t kChunk = 1 << 20;
@@ -142,6 +143,7 @@ class Builder {
 
   void Run() {
     if (!ReadInputs()) return;
+    AddUninstaller();
     PlanFiles();
     CheckScript(*script_, r_.warnings);
     CheckOwnPictures();
@@ -208,6 +210,36 @@ class Builder {
       return false;
     }
     return true;
+  }
+
+  void AddUninstaller() {
+    const std::optional<ProjectScript::Key> uninstall = script_->Find("Setup", "Uninstall");
+    if (!uninstall || text::ParseInteger(uninstall->value).value_or(0) == 0) return;
+    uint64_t next = 0;
+    for (const ProjectScript::Key& key : script_->KeyLines("Files")) {
+      const std::vector<std::string> fields = SplitEntry(key.value, kFilesSeparator);
+      if (!fields.empty() && text::SameText(TrimText(fields[0]), kInstalledUninstaller)) return;
+      uint64_t number;
+      if (IsDecimalKey(key.name, number)) next = std::max(next, number + 1);
+    }
+    if (o_.uninstaller.empty()) {
+      Error("[Setup] Uninstall=1, but no uninstaller to add as " + std::string(kInstalledUninstaller) +
+            ": give --uninstaller PATH or a [Files] entry for it");
+      return;
+    }
+    char absolute[PATH_MAX];
+    if (!::realpath(o_.uninstaller.c_str(), absolute)) {
+      Error("cannot read the uninstaller " + Quoted(o_.uninstaller) + ": " + SystemError());
+      return;
+    }
+    const std::optional<ProjectScript::Key> count = script_->Find("Setup", "FilesCount");
+    if (count && !count->value.empty()) {
+      const std::optional<int32_t> n = text::ParseInteger(count->value);
+      next = n && *n > 0 ? uint64_t(*n) : 0;
+      script_->Set("Setup", "FilesCount", std::to_string(next + 1));
+    }
+    script_->Set("Files", std::to_string(next), std::string(kInstalledUninstaller) + "?" + absolute + "?Overwrite?Yes");
+    Note("[Files] " + std::to_string(next) + ": " + kInstalledUninstaller + " from " + absolute);
   }
 
   void PlanFiles() {
@@ -503,14 +535,19 @@ BuildResult BuildPackage(const BuildOptions& options) {
   return result;
 }
 
-std::string DefaultStubPath() {
+namespace {
+std::string BesideTheTool(const char* relative) {
   char self[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) return "";
   std::string path(self, size_t(n));
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos) return "";
-  return path.substr(0, slash) + "/../win/setup.exe";
+  return path.substr(0, slash) + relative;
 }
+}  // namespace
+
+std::string DefaultStubPath() { return BesideTheTool("/../win/setup.exe"); }
+std::string DefaultUninstallerPath() { return BesideTheTool("/../win/Uninstall.exe"); }
 
 }  // namespace mkpackage

@@ -21,6 +21,10 @@
 // built-in language (English and its translations, built into the tool); with no zxwizard.bmp
 // or no zxheader.bmp, a picture the tool paints (default_pictures.h). Each fallback is noted.
 //
+// A project with [Setup] Uninstall=1 whose [Files] have no entry for "<InstallDir>\Uninstall.exe"
+// gets one (exist mode Overwrite, removed on uninstallation) after its last file, with the
+// uninstaller of the options; FilesCount, when the project sets it, counts it.
+//
 // On an error nothing is changed on disk: the package is written to a temporary file beside
 // the output and renamed over it at the end.
 #pragma once
@@ -40,6 +44,9 @@ struct BuildOptions {
   std::string projectDir;
   std::string output;
   std::string stub;
+  // The uninstaller a project with Uninstall=1 gets in its installation folder when its [Files]
+  // name none ("" when the project must name its own).
+  std::string uninstaller;
   bool strict = false;      // warnings are errors
   int level = 9;            // zlib level
   std::function<void(const Progress&)> progress;  // called as the files are packed
@@ -57,7 +64,8 @@ struct BuildResult {
 BuildResult BuildPackage(const BuildOptions& options);
 
 // The stub beside the tool: build/win/setup.exe for build/host/mkpackage; empty when the tool
-// cannot find its own path.
+// cannot find its own path. The uninstaller beside it: build/win/Uninstall.exe.
 std::string DefaultStubPath();
+std::string DefaultUninstallerPath();
 
 }  // namespace mkpackage

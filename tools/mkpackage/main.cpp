@@ -12,7 +12,7 @@
 namespace {
 
 const char kUsage[] =
-    "usage: mkpackage PROJECT_DIR -o OUT.exe [--stub PATH] [--strict] [--help]\n";
+    "usage: mkpackage PROJECT_DIR -o OUT.exe [--stub PATH] [--uninstaller PATH] [--strict] [--help]\n";
 
 const char kHelp[] =
     "Builds a setup package: the setup program with the project's files appended.\n"
@@ -21,6 +21,9 @@ const char kHelp[] =
     "                zxheader.bmp, L*.rtf / R*.rtf, and the files to install\n"
     "  -o OUT.exe    the package to write (replaced only when the build succeeds)\n"
     "  --stub PATH   the setup program (default: ../win/setup.exe beside this tool)\n"
+    "  --uninstaller PATH  the uninstaller a project with Uninstall=1 gets as\n"
+    "                <InstallDir>\\Uninstall.exe when its [Files] name none (default:\n"
+    "                ../win/Uninstall.exe beside this tool)\n"
     "  --strict      treat warnings as errors\n"
     "  --help        this text\n"
     "\n"
@@ -62,9 +65,9 @@ int main(int argc, char** argv) {
       }
       std::fputs("\n", stdout);
       return 0;
-    } else if (arg == "-o" || arg == "--stub") {
+    } else if (arg == "-o" || arg == "--stub" || arg == "--uninstaller") {
       if (i + 1 == argc) return Usage((arg + " needs a path").c_str());
-      (arg == "-o" ? options.output : options.stub) = argv[++i];
+      (arg == "-o" ? options.output : arg == "--stub" ? options.stub : options.uninstaller) = argv[++i];
     } else if (arg == "--strict") {
       options.strict = true;
     } else if (arg.size() > 1 && arg[0] == '-') {
@@ -86,6 +89,8 @@ int main(int argc, char** argv) {
     }
     options.stub = beside;
   }
+
+  if (options.uninstaller.empty()) options.uninstaller = mkpackage::DefaultUninstallerPath();
 
   // Progress once a second while a large project is packed, and its end when any was shown.
   using Clock = std::chrono::steady_clock;

@@ -449,3 +449,63 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FallbackCase>& info) { return std::string(info.param.what); });
 
 }  // namespace
+
+namespace {
+
+// A project that keeps an uninstall log gets the uninstaller after its last file, unless it
+// names one itself; without one to add the build fails.
+TEST_F(BuilderTest, AnUninstallingProjectGetsTheUninstaller) {
+  const std::string uninstaller = dir_ / "Uninstall.exe";
+  WriteFile(uninstaller, "MZ uninstaller");
+  Source("a.txt", "a");
+  struct Case {
+    const char* name;
+    std::string setup, files, options;
+    int exitCode;
+    std::string expectedFiles;  // the [Files] lines of the package, sizes left out
+  };
+  const std::string own = "1=<InstallDir>\\UNINSTALL.EXE?a.txt?Overwrite?Yes\r\n";
+  const Case cases[] = {
+      {"added after the last file", "Uninstall=1\r\n", "0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n",
+       " --uninstaller " + ShellQuote(uninstaller), 0,
+       "0=<InstallDir>\\a.txt?Overwrite?Yes\n1=<InstallDir>\\Uninstall.exe?Overwrite?Yes\n"},
+      {"counted when the project counts", "Uninstall=1\r\nFilesCount=3\r\n", "0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n",
+       " --uninstaller " + ShellQuote(uninstaller), 0,
+       "0=<InstallDir>\\a.txt?Overwrite?Yes\n3=<InstallDir>\\Uninstall.exe?Overwrite?Yes\n"},
+      {"the project's own", "Uninstall=1\r\n", "0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n" + own,
+       " --uninstaller " + ShellQuote(uninstaller), 0,
+       "0=<InstallDir>\\a.txt?Overwrite?Yes\n1=<InstallDir>\\UNINSTALL.EXE?Overwrite?Yes\n"},
+      {"no log kept", "Uninstall=0\r\n", "0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n",
+       " --uninstaller " + ShellQuote(uninstaller), 0, "0=<InstallDir>\\a.txt?Overwrite?Yes\n"},
+      {"no uninstaller to add", "Uninstall=1\r\n", "0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n",
+       " --uninstaller " + ShellQuote(dir_ / "missing.exe"), 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Script("[Setup]\r\nAppName=Demo\r\n" + c.setup + "[Files]\r\n" + c.files);
+    testutil::RunResult run = Build(c.options);
+    ASSERT_EQ(run.exitCode, c.exitCode) << run.output;
+    if (c.exitCode != 0) {
+      EXPECT_NE(run.output.find("uninstaller"), std::string::npos) << run.output;
+      continue;
+    }
+    testutil::Package pkg = Read();
+    ASSERT_EQ(pkg.problem, "");
+    std::string files;
+    const size_t begin = pkg.setupIni.find("[Files]\r\n") + 9;
+    std::string section = pkg.setupIni.substr(begin);
+    for (size_t end; !section.empty() && section[0] != '[' && (end = section.find("\r\n")) != std::string::npos;
+         section.erase(0, end + 2)) {
+      std::string line = section.substr(0, end);
+      const size_t first = line.find('?'), second = line.find('?', first + 1);
+      files += line.erase(first, second - first) + "\n";  // the cabinet's size left out
+    }
+    EXPECT_EQ(files, c.expectedFiles);
+    if (c.expectedFiles.find("\\Uninstall.exe") == std::string::npos) continue;
+    const std::string cabinet = dir_ / "scratch/file.cab";
+    WriteFile(cabinet, pkg.fileCabinets.back());
+    EXPECT_EQ(testutil::CheckWithCabextract(cabinet, {{"Uninstall.exe", "MZ uninstaller"}}, dir_ / "scratch"), "");
+  }
+}
+
+}  // namespace
