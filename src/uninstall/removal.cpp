@@ -194,12 +194,25 @@ void RemoveInstalledUninstaller(Removal& removal, const std::string& file) {
 }
 
 void RemoveFilesAndFolders(Removal& removal) {
-  const std::string logFile = path::Join(removal.logFolder, "Uninstall.ini");
-  const std::string uninstaller = path::Join(removal.logFolder, "Uninstall.exe");
+  // The log and the uninstaller go last. They are known by the folder the uninstaller was
+  // started from and by the installation folder the log names: one file can have two names
+  // (a short path, another drive mapped to the same folder).
+  const std::string names[] = {"Uninstall.ini", "Uninstall.exe"};
+  std::vector<std::string> own[2];
+  for (int i = 0; i < 2; ++i) {
+    own[i].push_back(path::Join(removal.logFolder, names[i]));
+    if (!text::SameText(removal.logFolder, removal.installDir)) own[i].push_back(path::Join(removal.installDir, names[i]));
+  }
+  auto isOwn = [&own](const std::string& file) {
+    for (const auto& paths : own)
+      for (const std::string& path : paths)
+        if (text::SameText(file, path)) return true;
+    return false;
+  };
   for (const std::string& file : removal.log.ReadSectionValues("Files"))
-    if (!text::SameText(file, logFile) && !text::SameText(file, uninstaller)) RemoveRecordedFile(removal, file);
-  RemoveRecordedFile(removal, logFile);
-  RemoveInstalledUninstaller(removal, uninstaller);
+    if (!isOwn(file)) RemoveRecordedFile(removal, file);
+  for (const std::string& log : own[0]) RemoveRecordedFile(removal, log);
+  for (const std::string& uninstaller : own[1]) RemoveInstalledUninstaller(removal, uninstaller);
 
   // Deepest first, so that a folder's subfolders are gone before it is tried.
   std::vector<std::string> folders;

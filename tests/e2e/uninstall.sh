@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The uninstaller under Wine. The sample, packed by mkpackage (which adds Uninstall.exe), is
+# installed silently and uninstalled with "Uninstall.exe /s" from its installation folder: the
+# caller waits for the whole removal and gets exit code 0, no box is shown, and the prefix's
+# files and registry are what they were before the installation (the uninstaller's copy left
+# only to the next start). A note the user added to the installation folder keeps the folder.
+source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
+zx_require_setup
+ZX_MKPACKAGE=${ZX_MKPACKAGE:-$(realpath -m "$ZX_OUT_DIR/../../mkpackage")}
+[ -f "$ZX_MKPACKAGE" ] || { echo "missing $ZX_MKPACKAGE" >&2; exit 1; }
+uninstaller=$ZX_WINDOWS_BUILD_DIR/Uninstall.exe
+[ -f "$uninstaller" ] || { echo "missing $uninstaller" >&2; exit 1; }
+cd "$ZX_OUT_DIR" || exit 1
+export LC_ALL=C
+# Wine's menu integration writes menu files into the home folder for every shortcut, and
+# records them in its registry: not the setup's doing, so it is off here.
+export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+
+folder="$WINEPREFIX/drive_c/Program Files/Wren Notes"
+"$ZX_MKPACKAGE" "$ZX_WINDOWS_BUILD_DIR/examples/sample/project" -o wren-setup.exe --stub "$ZX_SETUP" \
+  --uninstaller "$uninstaller" --strict || exit 1
+
+# snapshot OUT: every file and folder of drive_c and of the home folder the prefix links to
+# (the temporary folders aside), and the registry's user, machine-software and classes trees.
+snapshot() {
+  { find "$WINEPREFIX/drive_c" "$HOME" -path '*/Temp' -prune -o -path '*/temp' -prune -o -print 2>/dev/null |
+      sed "s|^$WINEPREFIX||" | sort; } >"$1.files"
+  : >"$1.reg"
+  local root
+  for root in 'HKEY_CURRENT_USER\Software' 'HKEY_LOCAL_MACHINE\Software' 'HKEY_CLASSES_ROOT'; do
+    "$ZX_WINE" regedit /E "$1.part" "$root" >/dev/null 2>&1
+    iconv -f UTF-16LE -t UTF-8 "$1.part" 2>/dev/null | tr -d '\r' >>"$1.reg"
+  done
+  rm -f "$1.part"
+}
+
+# expect_same BEFORE AFTER WHAT: no difference but the lines that FILTER (a grep pattern) names.
+expect_same() {
+  local difference
+  difference=$(diff "$1" "$2" | grep '^[<>]' | grep -v -e "${4:-^$}")
+  [ -z "$difference" ] || zx_fail "$3 differ from before the installation:"$'\n'"$difference"
+}
+
+zx_case "installed silently, uninstalled with /s"
+zx_clear_temp
+snapshot before
+"$ZX_WINE" wren-setup.exe /s
+zx_expect_eq "setup's exit code" 0 "$?"
+"$ZX_WINESERVER" -w
+[ -f "$folder/Uninstall.exe" ] || zx_fail "no Uninstall.exe in the installation folder"
+entry=$("$ZX_WINE" reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Wren Notes' 2>/dev/null | tr -d '\r')
+grep -q 'QuietUninstallString.*REG_SZ.*Uninstall.exe /s' <<<"$entry" || zx_fail "no QuietUninstallString: $entry"
+grep -q 'NoModify.*REG_DWORD.*0x1' <<<"$entry" || zx_fail "no NoModify: $entry"
+grep -q 'NoRepair.*REG_DWORD.*0x1' <<<"$entry" || zx_fail "no NoRepair: $entry"
+zx_run uninstall.log -- "$folder/Uninstall.exe" /s
+zx_expect_eq "uninstaller's exit code" 0 "$(zx_exit uninstall.log)"
+zx_expect_eq "boxes" "" "$(zx_boxes uninstall.log)"
+"$ZX_WINESERVER" -w
+snapshot after
+# Wine keeps a most-recently-used list and window places of its own tools under HKCU.
+# The welcome note in the user's documents is the package's gift to keep (its entry does not
+# ask for removal).
+expect_same before.files after.files "the files" 'home/Wren Notes'
+grep -q 'home/Wren Notes/Welcome.wrn' after.files || zx_fail "the user's welcome note is gone"
+expect_same before.reg after.reg "the registry values" 'Wine\\\|^> *$\|^< *$\|^> "[^"]*"=.*MRU\|^< "[^"]*"=.*MRU'
+[ -d "$folder" ] && zx_fail "the installation folder is left: $(ls -A "$folder")"
+# What is left of the uninstaller's copy (the first process's own file, moved there while it
+# ran) goes at the next start.
+pending=$("$ZX_WINE" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' 2>/dev/null | tr -d '\r' |
+  grep PendingFileRenameOperations)
+for left in $(zx_leftovers); do
+  grep -q "$(basename "$left")" <<<"$pending" || zx_fail "$left is left and not scheduled for removal: $pending"
+done
+
+zx_case "a note the user added keeps the installation folder"
+"$ZX_WINE" wren-setup.exe /s
+"$ZX_WINESERVER" -w
+printf 'mine\r\n' >"$folder/my note.txt"
+zx_run uninstall2.log -- "$folder/Uninstall.exe" /s
+zx_expect_eq "uninstaller's exit code" 0 "$(zx_exit uninstall2.log)"
+zx_expect_eq "what is left" "my note.txt" "$(ls -A "$folder" 2>&1)"
+rm -rf "$folder"
+
+zx_finish
