@@ -27,7 +27,8 @@ echo "stub $windows/setup.exe ($(stat -c %s "$windows/setup.exe") bytes)"
 
 step "Packing the sample's package"
 package=build/demo/wren-notes-setup.exe
-build/host/mkpackage "$windows/examples/sample/project" -o "$package" --stub "$windows/setup.exe" --strict
+build/host/mkpackage "$windows/examples/sample/project" -o "$package" --stub "$windows/setup.exe" \
+  --uninstaller "$windows/Uninstall.exe" --strict
 echo "package $package ($(stat -c %s "$package") bytes)"
 
 # Wine keeps everything of the demo under build/demo/wine: the prefix, and the home folder
@@ -119,3 +120,32 @@ if [ -f "$host_folder/Uninstall.ini" ]; then
 else
   echo "  none"
 fi
+
+step "Uninstalling silently: \"$folder\\Uninstall.exe\" /s"
+status=0
+"$ZX_WINE" "$folder\\Uninstall.exe" /s || status=$?
+"$ZX_WINESERVER" -w
+case $status in
+  0) meaning="removed" ;;
+  3) meaning="declined" ;;
+  4) meaning="failed: no log, a damaged log or rights missing" ;;
+  6) meaning="removed, but some items could not be" ;;
+  7) meaning="removed; a restart finishes the removal" ;;
+  *) meaning="unexpected" ;;
+esac
+echo "exit code $status: $meaning"
+
+step "What is left of Wren Notes"
+left=0
+if [ -d "$host_folder" ]; then
+  (cd "$host_folder" && find . -printf '  %P\n' | sort)
+  left=1
+fi
+for link in "$(unix_path "$programs")"/*Wren*.lnk "$(unix_path "$programs")"/"Read me.lnk" \
+  "$(unix_path "$(zx_reg_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' Desktop)")"/*Wren*.lnk; do
+  [ -f "$link" ] && { echo "  $link"; left=1; }
+done
+for key in 'HKCU\Software\Wren Works\Wren Notes' "$uninstall_key" 'HKCR\.wrn' 'HKCR\wrnfile'; do
+  "$ZX_WINE" reg query "$key" >/dev/null 2>&1 && { echo "  $key"; left=1; }
+done
+[ "$left" = 1 ] || echo "  nothing (the welcome note in the user's documents is the user's to keep)"
