@@ -21,13 +21,16 @@
 //
 // Output, one line each, in the ANSI code page, "\n" line ends:
 //   box N caption="..." text="..." icon=KIND buttons="B1|B2|..." default="B" owner=none|yes
-//       a new box (a top-level "#32770" window of the program), numbered from 1; KIND is
-//       error, warning, question, information, none or unknown; in quoted texts a backslash,
-//       a quote, a line feed, a carriage return and a tab appear as \\, \", \n, \r and \t
+//       a new box (a top-level "#32770" window of the program or of a process it started),
+//       numbered from 1; KIND is error, warning, question, information, none or unknown; in
+//       quoted texts a backslash, a quote, a line feed, a carriage return and a tab appear as
+//       \\, \", \n, \r and \t
 //   temp N dir PATH | temp N file PATH SIZE
 //       the listing of --list-temp taken while box N was up; N is "end" after the program ended
 //   click N "B"        the button clicked to answer box N
 //   companion ended before box N | companion ended after the program
+//                      the companion ended by the driver; "companion had ended ..." when it
+//                      had ended by itself (or was closed by the program) before
 //   timeout=SECONDS    the program did not end in time and was ended by the driver
 //   error MESSAGE      a failure of the driver or of the script (no such button, unused answers,
 //                      a step that failed or was left unused)
@@ -40,6 +43,7 @@
 // scripted answer named no button of its box or was left unused, or a step failed or was left
 // unused.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -326,15 +330,36 @@ std::string WithoutAmpersand(std::string text) {
 }
 
 struct Watch {
-  DWORD processId;
+  std::vector<DWORD> family;  // the program and the processes it started, theirs too
   std::vector<HWND> found;
 };
+
+// The program's process and its descendants (an uninstaller shows its boxes from the copy of
+// itself that it starts).
+std::vector<DWORD> Family(DWORD processId) {
+  std::vector<DWORD> family{processId};
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  if (snapshot == INVALID_HANDLE_VALUE) return family;
+  std::vector<std::pair<DWORD, DWORD>> parents;  // process, parent
+  PROCESSENTRY32 entry;
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    parents.push_back({entry.th32ProcessID, entry.th32ParentProcessID});
+  CloseHandle(snapshot);
+  for (size_t i = 0; i < family.size(); ++i)
+    for (const auto& process : parents)
+      if (process.second == family[i] && process.first != family[i] &&
+          std::find(family.begin(), family.end(), process.first) == family.end())
+        family.push_back(process.first);
+  return family;
+}
 
 BOOL CALLBACK CollectBox(HWND window, LPARAM param) {
   Watch* watch = reinterpret_cast<Watch*>(param);
   DWORD pid = 0;
   GetWindowThreadProcessId(window, &pid);
-  if (pid == watch->processId && IsWindowVisible(window) && ClassName(window) == "#32770")
+  if (std::find(watch->family.begin(), watch->family.end(), pid) != watch->family.end() && IsWindowVisible(window) &&
+      ClassName(window) == "#32770")
     watch->found.push_back(window);
   return TRUE;
 }
@@ -414,11 +439,14 @@ HANDLE Start(const std::string& commandLine, DWORD& processId) {
 // Ends the companion, once, and waits until the system has let it go.
 void EndCompanion(HANDLE& companion, const std::string& when) {
   if (!companion) return;
-  TerminateProcess(companion, 0);
-  WaitForSingleObject(companion, 5000);
+  const bool endedItself = WaitForSingleObject(companion, 0) == WAIT_OBJECT_0;
+  if (!endedItself) {
+    TerminateProcess(companion, 0);
+    WaitForSingleObject(companion, 5000);
+  }
   CloseHandle(companion);
   companion = nullptr;
-  Line("companion ended " + when);
+  Line(std::string(endedItself ? "companion had ended " : "companion ended ") + when);
 }
 
 }  // namespace
@@ -476,7 +504,7 @@ int main(int argc, char** argv) {
     }
     // Forget boxes that are gone, so that a later window with a reused handle counts as new.
     seen.erase(std::remove_if(seen.begin(), seen.end(), [](HWND w) { return !IsWindow(w); }), seen.end());
-    Watch watch{process.dwProcessId, {}};
+    Watch watch{Family(process.dwProcessId), {}};
     EnumWindows(CollectBox, reinterpret_cast<LPARAM>(&watch));
     for (HWND box : watch.found) {
       if (std::find(seen.begin(), seen.end(), box) != seen.end()) continue;

@@ -29,6 +29,8 @@ rows=(
   "readme.txt|readme.txt|Overwrite|Yes"
   "locked.txt|payload\\locked.txt|Overwrite|Yes"
   "settings.cfg|payload\\settings.cfg|Skip|No"
+  # The project's own uninstaller, so that the builder adds none and both packages match.
+  "Uninstall.exe|payload\\Uninstall.exe|Overwrite|Yes"
 )
 read_only=payload/locked.txt
 mkdir -p project/payload
@@ -38,6 +40,7 @@ head -c 100000 /dev/urandom >project/payload/random.bin  # several 32 KB MSZIP b
 seq -f 'line %g of the readme' 1 400 | sed 's/$/\r/' >project/readme.txt
 printf 'read-only\r\n' >project/payload/locked.txt
 printf 'kept=1\r\n' >project/payload/settings.cfg
+printf 'MZ\r\n' >project/payload/Uninstall.exe
 cp "$english" project/English.lng
 zx_bmp project/zxwizard.bmp 500 314
 zx_bmp project/zxheader.bmp 498 55
