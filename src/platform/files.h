@@ -58,6 +58,10 @@ std::vector<FolderEntry> ListFolder(const std::string& pattern);
 // The user's temporary folder as the system gives it (with its trailing backslash).
 std::string TempFolder();
 
+// The bytes of the drive whose root folder is given ("C:\\") that the calling user may still
+// fill (disk quotas honoured). False when the system cannot tell.
+bool DiskSpaceAvailable(const std::string& rootFolder, int64_t& bytes);
+
 // An open file. Closed by its destructor; moving transfers ownership.
 class File {
  public:

@@ -40,4 +40,7 @@ struct DateTimeFormat {
 };
 DateTimeFormat UserDateTimeFormat();
 
+// The decimal separator of the user's regional settings ("." when the system gives none).
+std::string UserDecimalSeparator();
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -209,6 +210,15 @@ std::vector<FolderEntry> ListFolder(const std::string& pattern) {
 }
 
 std::string TempFolder() { return sim::Machine().tempFolder; }
+
+bool DiskSpaceAvailable(const std::string& rootFolder, int64_t& bytes) {
+  const auto& drives = sim::Machine().diskSpaceAvailable;
+  auto drive = rootFolder.size() == 3 && rootFolder.substr(1) == ":\\" ? drives.find(char(std::toupper(rootFolder[0])))
+                                                                        : drives.end();
+  if (drive == drives.end()) return false;
+  bytes = drive->second;
+  return true;
+}
 
 bool File::Open(const std::string& path, Mode mode) {
   Close();

@@ -188,6 +188,24 @@ struct State {
   };
   std::vector<SavedLink> shellLinks;
   std::vector<std::string> refusedKeys;
+
+  // Free space the user may fill, by upper-case drive letter; a drive without an entry cannot
+  // tell. The user's decimal separator.
+  std::map<char, int64_t> diskSpaceAvailable = {{'C', int64_t(10) << 30}};
+  std::string decimalSeparator = ".";
+
+  // The folder browser: the titles it was opened with, and the user's choices, one per
+  // opening ("" or none left: cancelled, or an item without a file-system path).
+  std::vector<std::string> folderBrowserTitles;
+  std::deque<std::string> folderBrowserChoices;
+
+  // Restarts: every request, whether the system accepted it. A request is accepted when the
+  // shutdown privilege is enabled in the process's token and restarts are not refused; the
+  // privilege can be enabled when the token holds it.
+  std::vector<bool> restartRequests;
+  bool shutdownPrivilegeHeld = true;
+  bool shutdownPrivilegeEnabled = false;
+  bool restartRefused = false;
 };
 
 // The simulated machine. Reset() gives a fresh one with an empty file system under a new

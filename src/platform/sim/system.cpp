@@ -38,5 +38,6 @@ unsigned SystemDefaultLanguageId() { return sim::Machine().systemLanguageId; }
 std::string ShortDateToday() { return sim::Machine().shortDate; }
 LocalDate Today() { return sim::Machine().today; }
 DateTimeFormat UserDateTimeFormat() { return sim::Machine().dateTimeFormat; }
+std::string UserDecimalSeparator() { return sim::Machine().decimalSeparator; }
 
 }  // namespace platform

@@ -83,6 +83,17 @@ std::vector<FolderEntry> ListFolder(const std::string& pattern) {
   return entries;
 }
 
+bool DiskSpaceAvailable(const std::string& rootFolder, int64_t& bytes) {
+  // Looked up by name: the first Windows 95 has no GetDiskFreeSpaceExA.
+  using Query = BOOL(WINAPI*)(LPCSTR, PULARGE_INTEGER, PULARGE_INTEGER, PULARGE_INTEGER);
+  auto query = reinterpret_cast<Query>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetDiskFreeSpaceExA")));
+  ULARGE_INTEGER available;
+  if (!query || !query(rootFolder.c_str(), &available, nullptr, nullptr)) return false;
+  bytes = static_cast<int64_t>(available.QuadPart);
+  return true;
+}
+
 std::string TempFolder() {
   char buffer[MAX_PATH + 1];
   DWORD n = GetTempPathA(sizeof buffer, buffer);

@@ -94,4 +94,10 @@ DateTimeFormat UserDateTimeFormat() {
   return format;
 }
 
+std::string UserDecimalSeparator() {
+  std::string separator = ".";
+  ReadLocaleText(LOCALE_SDECIMAL, separator);
+  return separator;
+}
+
 }  // namespace platform
