@@ -1,6 +1,7 @@
 // The wizard's controls as objects that hold their state and raise their events. The logic
 // reads and writes only these; the Win32 window mirrors them into real controls and turns the
 // user's input back into changes and events, so everything runs unchanged without a window.
+// Where and how each control is drawn is in form/control_table.h.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,14 +12,18 @@
 struct Control {
   bool Visible = true;
   bool Enabled = true;
-  bool CanFocus() const { return Visible && Enabled; }
 };
+
+// Panels, the bevel lines and the white header band: containers and decoration.
+struct Panel : Control {};
 
 struct Label : Control {
   std::string Caption;
 };
 
-struct Panel : Control {};
+struct GroupBox : Control {
+  std::string Caption;
+};
 
 struct Button : Control {
   std::string Caption;
@@ -31,12 +36,38 @@ struct Button : Control {
 struct Edit : Control {
   std::string Text;
   std::function<void(char& key)> OnKeyPress;  // may turn the key into 0 (no key)
+  // A key typed into the field; false when a handler swallowed it.
+  bool KeyPress(char& key) {
+    if (OnKeyPress) OnKeyPress(key);
+    return key != 0;
+  }
 };
 
+// A check box runs its click handler on every change of its state, whether the user or the
+// program changed it.
 struct CheckBox : Control {
   std::string Caption;
   bool Checked = false;
   std::function<void()> OnClick;
+  void SetChecked(bool checked) {
+    if (checked == Checked) return;
+    Checked = checked;
+    if (OnClick) OnClick();
+  }
+  void Click() { SetChecked(!Checked); }  // the user's click
+};
+
+// Option buttons in a group with a caption; exactly one item is selected (-1: none).
+struct RadioGroup : Control {
+  std::string Caption;
+  std::vector<std::string> Items;
+  int ItemIndex = -1;
+  std::function<void()> OnClick;
+  void Select(int index) {  // the user's click, or the program's choice
+    if (index == ItemIndex) return;
+    ItemIndex = index;
+    if (OnClick) OnClick();
+  }
 };
 
 struct ListBox : Control {
@@ -54,6 +85,21 @@ struct ComboBox : Control {
     ItemIndex = index >= 0 && index < static_cast<int>(Items.size()) ? index : -1;
     Text = ItemIndex >= 0 ? Items[ItemIndex] : std::string();
   }
+  bool KeyPress(char& key) {
+    if (OnKeyPress) OnKeyPress(key);
+    return key != 0;
+  }
+};
+
+// A read-only multi-line text, line by line.
+struct Memo : Control {
+  std::vector<std::string> Lines;
+};
+
+// A read-only rich-text viewer. The model names the RTF file to show; the window loads it
+// whenever the name changes, and a file it cannot load leaves the viewer as it was.
+struct RichEdit : Control {
+  std::string FileName;  // "" shows nothing
 };
 
 struct ProgressBar : Control {
@@ -62,5 +108,5 @@ struct ProgressBar : Control {
 };
 
 struct Image : Control {
-  Bitmap Picture;  // shown stretched to the control
+  Bitmap Picture;  // shown stretched to the control; empty: the control's own drawing
 };
