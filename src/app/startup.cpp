@@ -2,6 +2,7 @@
 
 #include "package/shutdown.h"
 #include "form/form1.h"
+#include "form/form_window.h"
 #include "install/commands.h"
 #include "install/install_run.h"
 #include "install/run_state.h"
@@ -15,7 +16,10 @@
 #include "script/setup_ini.h"
 #include "script/variables.h"
 #include "sysinfo/requirements.h"
+#include "wizard/destination.h"
+#include "wizard/finish.h"
 #include "wizard/page_flow.h"
+#include "wizard/pages.h"
 
 bool FirstActivation = false;
 
@@ -102,6 +106,7 @@ void FormCreate() {
   FillPageEnabled();
   Form1.Edit1.Text = ExpandPlaceholders(SetupString("InstallationPath"));
   UninstallEnabled = SetupBool("Uninstall");
+  FillGroupList();
   ShowShortcutCheckBoxes();
   if (SilentInstallRequested()) {
     RunInstall();
@@ -115,14 +120,29 @@ void FormActivate() {
   ShowPage(1, true);
 }
 
+void ConnectFormHandlers() {
+  TForm1& form = Form1;
+  form.OnActivate = FormActivate;
+  form.OnCloseQuery = FormCloseQuery;
+  form.BtnNext.OnClick = BtnNextClick;
+  form.BtnBack.OnClick = BtnBackClick;
+  form.BtnCancel.OnClick = BtnCancelClick;
+  form.ComboLng.OnChange = ComboLngChange;
+  form.ComboLng.OnKeyPress = ComboLngKeyPress;
+  form.Edit1.OnKeyPress = Edit1KeyPress;
+  form.CheckBox1.OnClick = CheckBox1Click;
+  form.Button4.OnClick = Button4Click;
+  form.CheckBox2.OnClick = CheckBox2Click;
+  form.CheckLaunchFile.OnClick = form.CheckViewReadme.OnClick = form.CheckCustomRun.OnClick =
+      form.RadioGroup1.OnClick = FinishControlClick;
+}
+
 void RunSetup() {
   Application.Title = "Setup";
-  Form1.OnActivate = FormActivate;
-  Form1.ComboLng.OnChange = ComboLngChange;
-  Form1.ComboLng.OnKeyPress = ComboLngKeyPress;
+  ConnectFormHandlers();
   FormCreate();
-  // Without the wizard window there is nothing to show: the setup ends as a closed wizard does.
-  EndSetup(ExitCode::Completed);
+  ShowFormWindow();
+  EndSetup(WizardExitCode());
 }
 
 int ProgramMain() noexcept {

@@ -6,8 +6,11 @@
 extern bool FirstActivation;
 
 // The program entry: the application titled "Setup", the window created (its creation runs
-// FormCreate), then the window's life. Ends the process.
+// FormCreate), then the window's life. Ends the process with the wizard's exit code.
 [[noreturn]] void RunSetup();
+
+// Every event of Form1 to its handler.
+void ConnectFormHandlers();
 
 // The start-up sequence. Returns only when the wizard is to be shown; every other end of the
 // start-up ends the process.
