@@ -31,7 +31,7 @@ const char kInstallLanguage[] =
     "6=No connection.\n7=New version: %s\n8=No updates.\n";
 
 void WriteInstallPackage(const std::string& setup, const std::vector<PackagedFile>& files, const std::string& sections,
-                         const std::vector<std::string>& cabinets) {
+                         const std::vector<std::string>& cabinets, const char* language, const Files& extra) {
   std::string ini = "[Setup]\n" + setup + "\nAppName=Wren\nAppVersion=1.0\nSilentInstall=1\nFilesCount=" +
                     std::to_string(files.size()) + "\n[Files]\n";
   std::string body;
@@ -47,7 +47,8 @@ void WriteInstallPackage(const std::string& setup, const std::vector<PackagedFil
   }
   ini += sections;
   Files config = ValidConfiguration(ini);
-  config[1].second = kInstallLanguage;
+  config[1].second = language;
+  config.insert(config.end(), extra.begin(), extra.end());
   sim::WriteFile("C:\\setup.exe", MakePackage(MakeCabinet(config), Placement::Trailer, 4096, body));
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "package_fixture.h"
 #include "platform/sim/sim.h"
 
 namespace fixture {
@@ -21,9 +22,11 @@ extern const char kInstallLanguage[];
 
 // Writes C:\setup.exe: [Setup] with `setup` first (its keys win), then AppName=Wren,
 // AppVersion=1.0, SilentInstall=1 and FilesCount; [Files] and the files' cabinets back to back
-// (a non-empty `cabinets[i]` in place of file i's own); then the further `sections`.
+// (a non-empty `cabinets[i]` in place of file i's own); then the further `sections`. The
+// configuration holds `language` as English.lng and the `extra` files.
 void WriteInstallPackage(const std::string& setup, const std::vector<PackagedFile>& files,
-                         const std::string& sections = "", const std::vector<std::string>& cabinets = {});
+                         const std::string& sections = "", const std::vector<std::string>& cabinets = {},
+                         const char* language = kInstallLanguage, const Files& extra = {});
 
 struct InstallOutcome {
   int exitCode = -1;
