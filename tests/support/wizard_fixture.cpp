@@ -36,13 +36,22 @@ const char kWizardLanguage[] =
     "[Messages]\n0=Exit <AppName> Setup\n1=Abort <AppName>?\n12=File \"%s\" already exists.\n"
     "13=Error creating directory:<#>%s\n14=Error creating file:<#>%s\n";
 
-void StartWizard(const std::string& setup, const Files& extra, const std::string& sections,
+void WriteWizard(const std::string& setup, const Files& extra, const std::string& sections,
                  const std::vector<PackagedFile>& files) {
   FreshProcess();
   WriteInstallPackage(setup + "\nSilentInstall=0\nInstallationPath=C:\\Wren\nProgramGroup=Wren\n", files, sections, {},
                       kWizardLanguage, extra);
+}
+
+void StartUp() {
   ConnectFormHandlers();
   if (RunUntilEnd(FormCreate) != kNotEnded) throw std::runtime_error("start-up ended the process");
+}
+
+void StartWizard(const std::string& setup, const Files& extra, const std::string& sections,
+                 const std::vector<PackagedFile>& files) {
+  WriteWizard(setup, extra, sections, files);
+  StartUp();
 }
 
 int ClickNext() { return RunUntilEnd([] { Form1.BtnNext.Click(); }); }

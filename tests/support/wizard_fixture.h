@@ -20,6 +20,10 @@ extern const char kWizardLanguage[];
 // configuration files; start-up run, the handlers connected. The window is not activated yet.
 void StartWizard(const std::string& setup, const Files& extra = {}, const std::string& sections = "",
                  const std::vector<PackagedFile>& files = {});
+// The same in two steps, for a test that prepares the machine in between.
+void WriteWizard(const std::string& setup, const Files& extra = {}, const std::string& sections = "",
+                 const std::vector<PackagedFile>& files = {});
+void StartUp();
 
 // The user's Next, Back and Cancel, and the window's first activation; each gives the exit
 // code the process ended with, or kNotEnded.
