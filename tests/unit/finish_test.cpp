@@ -77,7 +77,9 @@ TEST(ControlTableTest, EveryControlLiesInsideItsParentAndTabsAreUnique) {
     EXPECT_EQ(def.id, i);
     EXPECT_LT(def.parent, i);
     EXPECT_TRUE(models.insert(&def.model(Form1)).second);
-    if (def.tabOrder != kNoTabStop) EXPECT_TRUE(tabs.insert({def.parent, def.tabOrder}).second);
+    if (def.tabOrder != kNoTabStop) {
+      EXPECT_TRUE(tabs.insert({def.parent, def.tabOrder}).second);
+    }
     const int width = def.parent == kNoParent ? kFormClientWidth : kControls[def.parent].width;
     const int height = def.parent == kNoParent ? kFormClientHeight : kControls[def.parent].height;
     EXPECT_TRUE(def.left >= 0 && def.top >= 0 && def.left + def.width <= width && def.top + def.height <= height);
