@@ -1,9 +1,9 @@
 // The wizard's controls as objects that hold their state and raise their events. The logic
 // reads and writes only these; the Win32 window mirrors them into real controls and turns the
 // user's input back into changes and events, so everything runs unchanged without a window.
-// Where and how each control is drawn is in form/control_table.h.
+// Where and how each control is drawn is in form/control_table.h. Events are plain function
+// pointers: every handler is a free function, and the stub pays for no std::function.
 #pragma once
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,7 +27,7 @@ struct GroupBox : Control {
 
 struct Button : Control {
   std::string Caption;
-  std::function<void()> OnClick;
+  void (*OnClick)() = nullptr;
   void Click() {
     if (OnClick) OnClick();
   }
@@ -35,7 +35,7 @@ struct Button : Control {
 
 struct Edit : Control {
   std::string Text;
-  std::function<void(char& key)> OnKeyPress;  // may turn the key into 0 (no key)
+  void (*OnKeyPress)(char& key) = nullptr;  // may turn the key into 0 (no key)
   // A key typed into the field; false when a handler swallowed it.
   bool KeyPress(char& key) {
     if (OnKeyPress) OnKeyPress(key);
@@ -48,7 +48,7 @@ struct Edit : Control {
 struct CheckBox : Control {
   std::string Caption;
   bool Checked = false;
-  std::function<void()> OnClick;
+  void (*OnClick)() = nullptr;
   void SetChecked(bool checked) {
     if (checked == Checked) return;
     Checked = checked;
@@ -62,7 +62,7 @@ struct RadioGroup : Control {
   std::string Caption;
   std::vector<std::string> Items;
   int ItemIndex = -1;
-  std::function<void()> OnClick;
+  void (*OnClick)() = nullptr;
   void Select(int index) {  // the user's click, or the program's choice
     if (index == ItemIndex) return;
     ItemIndex = index;
@@ -78,8 +78,8 @@ struct ComboBox : Control {
   std::vector<std::string> Items;
   int ItemIndex = -1;
   std::string Text;
-  std::function<void()> OnChange;
-  std::function<void(char& key)> OnKeyPress;
+  void (*OnChange)() = nullptr;
+  void (*OnKeyPress)(char& key) = nullptr;
   // Selects an item (-1: none); the text of a drop-down list is its selected item's.
   void Select(int index) {
     ItemIndex = index >= 0 && index < static_cast<int>(Items.size()) ? index : -1;

@@ -1,7 +1,6 @@
 // The wizard window Form1: every control of the ten pages with its state and its design-time
 // values. How each control is placed and drawn is the table in form/control_table.h.
 #pragma once
-#include <functional>
 #include <string>
 
 #include "form/controls.h"
@@ -90,13 +89,13 @@ class TForm1 {
   }
 
   // The first activation of the window, and every later one.
-  std::function<void()> OnActivate;
+  void (*OnActivate)() = nullptr;
   void Activate() {
     if (OnActivate) OnActivate();
   }
 
   // The window's close query; `canClose` is true on entry.
-  std::function<void(bool& canClose)> OnCloseQuery;
+  void (*OnCloseQuery)(bool& canClose) = nullptr;
   bool Closed = false;  // the window has closed: the program ends when its caller returns
   // Closes the window unless the close query refuses: Cancel, the close box, Alt+F4, Finish.
   void Close();

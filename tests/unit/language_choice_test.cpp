@@ -131,8 +131,9 @@ TEST_F(LanguageChoiceTest, SwitchingTheLanguageChangesTheWindowAtOnce) {
 }
 
 TEST_F(LanguageChoiceTest, EnterInTheListActsAsNext) {
-  int nextClicks = 0;
-  Form1.BtnNext.OnClick = [&] { ++nextClicks; };
+  static int nextClicks;
+  nextClicks = 0;
+  Form1.BtnNext.OnClick = [] { ++nextClicks; };
   char key = 'a';
   ComboLngKeyPress(key);
   EXPECT_EQ(key, 'a');
