@@ -8,12 +8,10 @@
 #include "script/languages.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
+#include "sysinfo/system_info.h"
 #include "wizard/page_flow.h"
 
 namespace {
-
-// Until the system probes land: no registered owner or organisation.
-std::string GetRegisteredInfo(const std::string&) { return ""; }
 
 std::string Say(const char* section, int key) { return ExpandPlaceholders(LangText(section, key)); }
 

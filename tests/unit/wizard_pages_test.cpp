@@ -106,6 +106,25 @@ TEST(WizardPagesTest, UserFieldsAreMarkedRequiredAndCheckedForEmptinessOnly) {
   EXPECT_EQ(Form1.ECustomInfo.Text, "Sales");
 }
 
+TEST(WizardPagesTest, NameAndCompanyComeFromTheSystemOnEveryEntry) {
+  fixture::WriteWizard("DialogUserInfo=1\nDialogReady=1\nInfoUserName=1\nInfoUserNameReq=1\nInfoCompany=1\n");
+  const std::string key = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
+  sim::SetRegistryString(platform::RegistryRoot::LocalMachine, key, "RegisteredOwner", "Ada");
+  sim::SetRegistryString(platform::RegistryRoot::LocalMachine, key, "RegisteredOrganization", "Wren Works");
+  fixture::StartUp();
+  fixture::Activate();
+  ASSERT_EQ(CurrentPage, kUserInfoPage);
+  EXPECT_EQ(Form1.EUser.Text, "Ada");
+  EXPECT_EQ(Form1.ECompany.Text, "Wren Works");
+  EXPECT_EQ(Form1.LUser.Caption, "Name:*");
+  EXPECT_EQ(Form1.LCompany.Caption, "Company:");
+  EXPECT_EQ(Form1.ActiveControl, &Form1.EUser);
+  Form1.EUser.Text = "Bob";
+  EXPECT_EQ(fixture::PageAfterNext(), kReadyPage);
+  fixture::ClickBack();
+  EXPECT_EQ(Form1.EUser.Text, "Ada");
+}
+
 TEST(WizardPagesTest, TheReadySummaryListsFolderGroupAndTasks) {
   const struct {
     bool noGroup, desktop, quickLaunch;
