@@ -7,9 +7,9 @@ namespace {
 using K = ControlKind;
 using namespace style;
 
-#define MODEL(member) [](TForm1& form) -> Control& { return form.member; }
+// Rows point at the controls of the one form: addresses the linker fills in, no code.
 #define ROW(member, kind, parent, left, top, width, height, flags, tab) \
-  {k##member, #member, K::kind, parent, left, top, width, height, flags, tab, MODEL(member)}
+  {&Form1.member, left, top, width, height, flags, k##member, K::kind, parent, tab}
 
 // Combo boxes take the height of their edit field in the window's font: 21 at 96 dpi.
 constexpr int16_t kComboHeight = 21;
@@ -88,8 +88,8 @@ const ControlDef kControls[kControlCount] = {
     ROW(ListBox1, ListBox, kNoParent, 112, 328, 41, 25, 0, kNoTabStop),
 };
 
-const ControlDef* FindControlDef(TForm1& form, const Control& control) {
+const ControlDef* FindControlDef(const Control& control) {
   for (const ControlDef& def : kControls)
-    if (&def.model(form) == &control) return &def;
+    if (def.model == &control) return &def;
   return nullptr;
 }

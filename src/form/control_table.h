@@ -1,11 +1,10 @@
 // The design of the wizard window: one row per control of Form1, saying what kind of control
 // it is, which control holds it, where it lies at 96 dpi, how it is drawn and where it comes in
 // the tab order. The window creates its real controls from these rows (scaling every position
-// by dpi/96) and finds each row's state in the model through `model`.
+// by dpi/96) and finds each row's state in Form1 through `model`.
 #pragma once
 #include <cstdint>
 
-class TForm1;
 struct Control;
 
 // The client area of the window at 96 dpi.
@@ -68,18 +67,18 @@ enum ControlId : int8_t {
 
 constexpr int8_t kNoTabStop = -1;
 
+// A row, its fields ordered so that it packs into 20 bytes (the stub carries one per control).
 struct ControlDef {
-  ControlId id;
-  const char* name;
-  ControlKind kind;
-  ControlId parent;
+  Control* model;                    // the control of Form1
   int16_t left, top, width, height;  // 96-dpi pixels within the parent's client area
   uint16_t style;
+  ControlId id;
+  ControlKind kind;
+  ControlId parent;
   int8_t tabOrder;  // position among the parent's controls that the Tab key visits; kNoTabStop
-  Control& (*model)(TForm1& form);
 };
 
 extern const ControlDef kControls[kControlCount];
 
-// The row of a control of the form; nullptr when it is none of them.
-const ControlDef* FindControlDef(TForm1& form, const Control& control);
+// The row of a control of Form1; nullptr when it is none of them.
+const ControlDef* FindControlDef(const Control& control);

@@ -22,11 +22,9 @@ TForm1::TForm1() {
 }
 
 bool TForm1::CanFocus(const Control& control) {
-  const ControlDef* def = FindControlDef(*this, control);
-  for (; def; def = def->parent == kNoParent ? nullptr : &kControls[def->parent]) {
-    const Control& c = def->model(*this);
-    if (!c.Visible || !c.Enabled) return false;
-  }
+  for (const ControlDef* def = FindControlDef(control); def;
+       def = def->parent == kNoParent ? nullptr : &kControls[def->parent])
+    if (!def->model->Visible || !def->model->Enabled) return false;
   return true;
 }
 

@@ -81,7 +81,7 @@ class TForm1 {
   // The control with the keyboard focus; nullptr: none.
   Control* ActiveControl = nullptr;
   // Whether the control could take the focus: it and every control that holds it visible and
-  // enabled.
+  // enabled. (The controls of Form1, the one window, are the ones the table knows.)
   bool CanFocus(const Control& control);
   // Moves the focus to the control when it can take it; otherwise nothing changes.
   void FocusControl(Control& control) {

@@ -73,10 +73,10 @@ TEST(ControlTableTest, EveryControlLiesInsideItsParentAndTabsAreUnique) {
   std::set<std::pair<int, int>> tabs;
   for (int i = 0; i < kControlCount; ++i) {
     const ControlDef& def = kControls[i];
-    SCOPED_TRACE(def.name);
+    SCOPED_TRACE(i);
     EXPECT_EQ(def.id, i);
     EXPECT_LT(def.parent, i);
-    EXPECT_TRUE(models.insert(&def.model(Form1)).second);
+    EXPECT_TRUE(models.insert(def.model).second);
     if (def.tabOrder != kNoTabStop) {
       EXPECT_TRUE(tabs.insert({def.parent, def.tabOrder}).second);
     }
@@ -84,7 +84,7 @@ TEST(ControlTableTest, EveryControlLiesInsideItsParentAndTabsAreUnique) {
     const int height = def.parent == kNoParent ? kFormClientHeight : kControls[def.parent].height;
     EXPECT_TRUE(def.left >= 0 && def.top >= 0 && def.left + def.width <= width && def.top + def.height <= height);
   }
-  EXPECT_EQ(FindControlDef(Form1, Form1.Edit1)->parent, kGroupBox1);
+  EXPECT_EQ(FindControlDef(Form1.Edit1)->parent, kGroupBox1);
 }
 
 TEST(ControlTableTest, AControlInAHiddenOrDisabledContainerCannotTakeTheFocus) {
