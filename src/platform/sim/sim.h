@@ -198,14 +198,6 @@ struct State {
   // opening ("" or none left: cancelled, or an item without a file-system path).
   std::vector<std::string> folderBrowserTitles;
   std::deque<std::string> folderBrowserChoices;
-
-  // Restarts: every request, whether the system accepted it. A request is accepted when the
-  // shutdown privilege is enabled in the process's token and restarts are not refused; the
-  // privilege can be enabled when the token holds it.
-  std::vector<bool> restartRequests;
-  bool shutdownPrivilegeHeld = true;
-  bool shutdownPrivilegeEnabled = false;
-  bool restartRefused = false;
 };
 
 // The simulated machine. Reset() gives a fresh one with an empty file system under a new
