@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/earlier_installation.h"
 #include "package/shutdown.h"
 #include "form/form1.h"
 #include "form/form_window.h"
@@ -107,6 +108,7 @@ void FormCreate() {
   Form1.Edit1.Text = ExpandPlaceholders(SetupString("InstallationPath"));
   UninstallEnabled = SetupBool("Uninstall");
   FillGroupList();
+  HandleEarlierInstallation();
   ShowShortcutCheckBoxes();
   if (SilentInstallRequested()) {
     RunInstall();

@@ -18,7 +18,7 @@ const char kInstallLanguage[] =
     "6=Creating associations...\n7=Registering fonts...\n8=Registering servers...\n"
     "9=Registering type libraries...\n10=Finishing setup...\n"
     "[Messages]\n2=Needs 64-bit Windows.\n3=Needs Windows %s.\n4=Needs an administrator.\n5=Needs a connection.\n"
-    "6=Close \"%s\".\n7=Needs .NET %s.\n8=Needs IE %s.\n9=Needs Reader %s.\n10=Needs Java %s.\n"
+    "6=Close \"%s\".\n7=Needs .NET %s.\n8=Needs IE %s.\n9=Needs Reader %s.\n10=Needs Java %s.\n11=%s is already installed.<#>Uninstall it first?\n"
     "12=File \"%s\" already exists.\n13=Error creating directory:<#>%s\n"
     "14=Error creating file:<#>%s<#><#>Would you like to continue?\n"
     "15=Error creating registry key:<#>%s<#><#>Access is denied.\n16=Error creating shortcut:<#>%s\n"

@@ -1,0 +1,82 @@
+#include "app/earlier_installation.h"
+
+#include "form/form1.h"
+#include "install/commands.h"
+#include "install/uninstall_entry.h"
+#include "package/shutdown.h"
+#include "platform/files.h"
+#include "platform/path.h"
+#include "platform/registry.h"
+#include "platform/text.h"
+#include "platform/ui.h"
+#include "script/display_text.h"
+#include "script/ini_file.h"
+#include "script/languages.h"
+#include "script/placeholders.h"
+#include "script/setup_ini.h"
+
+namespace {
+
+constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
+// The uninstaller has ended, but the system may still be settling what it removed.
+constexpr unsigned kAfterUninstallPause = 300;
+
+// The registered uninstaller's path; "" when the entry or its text value is missing.
+std::string RegisteredUninstaller() {
+  platform::RegistryValue value =
+      platform::ReadRegistryValue(platform::RegistryRoot::LocalMachine,
+                                  kUninstallKeyPrefix + PlaceholderValue(Placeholder::AppName), "UninstallString");
+  return value.IsText() ? value.text : std::string();
+}
+
+// The earlier log's program group as a group name: its ProgramGroupDir without the Programs
+// menu this setup uses (compared without regard to case). "" when the log has none or the
+// group lies elsewhere, such as under the other kind of Programs menu.
+std::string EarlierGroup(const std::string& folder) {
+  IniFile log(path::Join(folder, "Uninstall.ini"));
+  if (!log.ValueExists("General", "ProgramGroupDir")) return "";
+  std::string group = log.ReadString("General", "ProgramGroupDir", "");
+  const std::string base = PlaceholderValue(SetupBool("AllUsersMenu") ? Placeholder::CommonProgramsMenu
+                                                                      : Placeholder::ProgramsMenu) + "\\";
+  const size_t at = text::Lower(group).find(text::Lower(base));
+  if (at != std::string::npos) group.erase(at, base.size());
+  // A group still holding a drive was not below the menu.
+  return group.size() > 2 && group[1] != ':' ? group : std::string();
+}
+
+void InstallOver(const std::string& uninstaller) {
+  TForm1& form = Form1;
+  const std::string folder = path::FolderOf(uninstaller);
+  form.Edit1.Text = folder;
+  form.Edit1.Enabled = form.Button4.Enabled = false;
+  const std::string group = EarlierGroup(folder);
+  if (group.empty()) return;
+  form.ComboBox1.Items = {group};
+  form.ComboBox1.Select(0);
+  form.ComboBox1.Enabled = form.CheckBox2.Enabled = false;
+}
+
+bool UserAgreesToUninstall() {
+  platform::MessageBoxRequest box;
+  box.text = FormatMessage(LangText(Message::AlreadyInstalled), PlaceholderValue(Placeholder::AppName));
+  box.caption = "Setup - " + AppTitle;
+  box.icon = platform::Icon::Warning;
+  box.buttons = platform::Buttons::YesNo;
+  return platform::ShowMessageBox(box) == platform::Answer::Yes;
+}
+
+}  // namespace
+
+void HandleEarlierInstallation() {
+  for (;;) {
+    const std::string uninstaller = RegisteredUninstaller();
+    if (SetupInteger("UpgradeMode") != 0) return;
+    // A value in quotes or with arguments names no file: no earlier installation.
+    if (uninstaller.empty() || !platform::FileExists(uninstaller)) return;
+    if (!SetupBool("PromptUninstall")) return InstallOver(uninstaller);
+    if (!UserAgreesToUninstall()) EndSetup(ExitCode::CancelledBeforeInstall);
+    // An uninstaller that does not start, or that the user cancels, leads to the question again.
+    RunAndWait(uninstaller, "", kShowNormal);
+    platform::Pause(kAfterUninstallPause);
+  }
+}
