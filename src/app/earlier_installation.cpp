@@ -14,6 +14,7 @@
 #include "script/languages.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
+#include "sysinfo/requirements.h"
 
 namespace {
 
@@ -24,8 +25,7 @@ constexpr unsigned kAfterUninstallPause = 300;
 // The registered uninstaller's path; "" when the entry or its text value is missing.
 std::string RegisteredUninstaller() {
   platform::RegistryValue value =
-      platform::ReadRegistryValue(platform::RegistryRoot::LocalMachine,
-                                  kUninstallKeyPrefix + PlaceholderValue(Placeholder::AppName), "UninstallString");
+      platform::ReadRegistryValue(platform::RegistryRoot::LocalMachine, UninstallKeyPath(), "UninstallString");
   return value.IsText() ? value.text : std::string();
 }
 
@@ -33,13 +33,11 @@ std::string RegisteredUninstaller() {
 // menu this setup uses (compared without regard to case). "" when the log has none or the
 // group lies elsewhere, such as under the other kind of Programs menu.
 std::string EarlierGroup(const std::string& folder) {
-  IniFile log(path::Join(folder, "Uninstall.ini"));
-  if (!log.ValueExists("General", "ProgramGroupDir")) return "";
-  std::string group = log.ReadString("General", "ProgramGroupDir", "");
+  // A log without the key reads as "", which is no group either.
+  std::string group = IniFile(path::Join(folder, "Uninstall.ini")).ReadString("General", "ProgramGroupDir", "");
   const std::string base = PlaceholderValue(SetupBool("AllUsersMenu") ? Placeholder::CommonProgramsMenu
                                                                       : Placeholder::ProgramsMenu) + "\\";
-  const size_t at = text::Lower(group).find(text::Lower(base));
-  if (at != std::string::npos) group.erase(at, base.size());
+  group = text::ReplaceAllIgnoringCase(group, base, "");
   // A group still holding a drive was not below the menu.
   return group.size() > 2 && group[1] != ':' ? group : std::string();
 }
@@ -51,18 +49,10 @@ void InstallOver(const std::string& uninstaller) {
   form.Edit1.Enabled = form.Button4.Enabled = false;
   const std::string group = EarlierGroup(folder);
   if (group.empty()) return;
-  form.ComboBox1.Items = {group};
+  form.ComboBox1.Items.clear();
+  form.ComboBox1.Items.push_back(group);
   form.ComboBox1.Select(0);
   form.ComboBox1.Enabled = form.CheckBox2.Enabled = false;
-}
-
-bool UserAgreesToUninstall() {
-  platform::MessageBoxRequest box;
-  box.text = FormatMessage(LangText(Message::AlreadyInstalled), PlaceholderValue(Placeholder::AppName));
-  box.caption = "Setup - " + AppTitle;
-  box.icon = platform::Icon::Warning;
-  box.buttons = platform::Buttons::YesNo;
-  return platform::ShowMessageBox(box) == platform::Answer::Yes;
 }
 
 }  // namespace
@@ -74,7 +64,9 @@ void HandleEarlierInstallation() {
     // A value in quotes or with arguments names no file: no earlier installation.
     if (uninstaller.empty() || !platform::FileExists(uninstaller)) return;
     if (!SetupBool("PromptUninstall")) return InstallOver(uninstaller);
-    if (!UserAgreesToUninstall()) EndSetup(ExitCode::CancelledBeforeInstall);
+    if (AskStartUp(FormatMessage(LangText(Message::AlreadyInstalled), PlaceholderValue(Placeholder::AppName)),
+                   platform::Buttons::YesNo) != platform::Answer::Yes)
+      EndSetup(ExitCode::CancelledBeforeInstall);
     // An uninstaller that does not start, or that the user cancels, leads to the question again.
     RunAndWait(uninstaller, "", kShowNormal);
     platform::Pause(kAfterUninstallPause);

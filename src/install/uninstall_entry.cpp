@@ -69,8 +69,10 @@ bool WriteEntryValues(platform::WritableRegistryKey& key, const std::string& ins
 
 }  // namespace
 
+std::string UninstallKeyPath() { return kUninstallKeyPrefix + PlaceholderValue(Placeholder::AppName); }
+
 void RegisterUninstallEntry(const std::string& installFolder) {
-  const std::string keyPath = kUninstallKeyPrefix + PlaceholderValue(Placeholder::AppName);
+  const std::string keyPath = UninstallKeyPath();
   platform::WritableRegistryKey key;
   if (!key.Create(platform::RegistryRoot::LocalMachine, keyPath) || !WriteEntryValues(key, installFolder) ||
       !key.Close())

@@ -7,6 +7,9 @@
 
 extern const char kUninstallKeyPrefix[];  // "SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\"
 
+// The product's entry below HKEY_LOCAL_MACHINE: the prefix and the application name.
+std::string UninstallKeyPath();
+
 // Writes the entry's values; a failure shows [Messages] 15 with the key's full path, sets
 // InstallErrors and stops there (values written before it stay).
 void RegisterUninstallEntry(const std::string& installFolder);

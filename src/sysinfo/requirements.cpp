@@ -16,16 +16,6 @@ namespace {
 
 constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
 
-// Start-up boxes have no owner: the wizard is not shown yet.
-platform::Answer AskStartUp(const std::string& text, platform::Buttons buttons) {
-  platform::MessageBoxRequest box;
-  box.text = text;
-  box.caption = "Setup - " + AppTitle;
-  box.icon = platform::Icon::Warning;
-  box.buttons = buttons;
-  return platform::ShowMessageBox(box);
-}
-
 std::string Text(Message message, const std::string& argument = "") {
   return FormatMessage(LangText(message), argument);
 }
@@ -80,6 +70,15 @@ void CheckFramework(const Framework& framework) {
 }
 
 }  // namespace
+
+platform::Answer AskStartUp(const std::string& text, platform::Buttons buttons) {
+  platform::MessageBoxRequest box;
+  box.text = text;
+  box.caption = "Setup - " + AppTitle;
+  box.icon = platform::Icon::Warning;
+  box.buttons = buttons;
+  return platform::ShowMessageBox(box);
+}
 
 void ShowWarning(const std::string& text) { AskStartUp(text, platform::Buttons::Ok); }
 
