@@ -1,7 +1,7 @@
 #include "app/earlier_installation.h"
 
 #include "form/form1.h"
-#include "install/commands.h"
+#include "install/start_command.h"
 #include "install/uninstall_entry.h"
 #include "package/shutdown.h"
 #include "platform/files.h"
