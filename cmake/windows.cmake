@@ -1,7 +1,8 @@
 # The Windows build: the stub setup.exe, and the programs the Wine tests run.
 enable_language(RC)
 include(cmake/package-format.cmake)
-add_compile_options(-Os -ffunction-sections -fdata-sections)
+# One GUI thread: function-local statics need no locks (and the stub none of their code).
+add_compile_options(-Os -ffunction-sections -fdata-sections $<$<COMPILE_LANGUAGE:CXX>:-fno-threadsafe-statics>)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/cmake/lean_string.h>)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
 
