@@ -16,6 +16,12 @@ zx_cab good.cab good
 zx_config asking 0
 zx_cab asking.cab asking
 cab_size=$(zx_size good.cab)
+# The same with small pictures, so that a stub close to the fixed offset still makes a setup
+# file shorter than it.
+cp -r good small
+zx_bmp small/zxwizard.bmp 10 6
+zx_bmp small/zxheader.bmp 10 2
+zx_cab small.cab small
 for variant in no-wizard no-header wizard-text header-text no-language; do
   cp -r good "$variant"
 done
@@ -42,7 +48,7 @@ head -c 300000 /dev/zero | tr '\0' 'x' >>long-stub.exe
 found=(
   "fixed offset||zx_package setup.exe --layout fixed --cab good.cab"
   "fixed offset, no trailer at all||zx_package setup.exe --layout fixed --cab good.cab --trailer none"
-  "trailer, file shorter than the fixed offset||zx_package setup.exe --layout trailer --cab good.cab && [ \$(zx_size setup.exe) -lt \$((ZX_FIXED_OFFSET + 10)) ]"
+  "trailer, file shorter than the fixed offset||zx_package setup.exe --layout trailer --cab small.cab && [ \$(zx_size setup.exe) -lt \$((ZX_FIXED_OFFSET + 10)) ]"
   "trailer, not a number at the fixed offset||zx_package setup.exe --layout trailer --stub long-stub.exe --cab good.cab"
   "silent through /s, not through the script|/s|zx_package setup.exe --layout fixed --cab asking.cab"
 )
