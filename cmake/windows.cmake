@@ -2,7 +2,12 @@
 enable_language(RC)
 include(cmake/package-format.cmake)
 # One GUI thread: function-local statics need no locks (and the stub none of their code).
-add_compile_options(-Os -ffunction-sections -fdata-sections $<$<COMPILE_LANGUAGE:CXX>:-fno-threadsafe-statics>)
+# No run-time type information: nothing asks for it, and exceptions get the type data they need
+# anyway. The inline std::string members must stay shared between the files that use them:
+# parameter-reduced clones (ipa-sra) and the unified constructors (declone) are private to each
+# file, which put a copy of each into the stub for every file that uses it (about 17 KB).
+add_compile_options(-Os -ffunction-sections -fdata-sections
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-threadsafe-statics$<SEMICOLON>-fno-rtti$<SEMICOLON>-fno-ipa-sra$<SEMICOLON>-fno-declone-ctor-dtor>)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/cmake/lean_string.h>)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
 
