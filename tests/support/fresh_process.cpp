@@ -2,6 +2,7 @@
 
 #include "app/startup.h"
 #include "form/form1.h"
+#include "form/form_window.h"
 #include "install/run_state.h"
 #include "install/uninstall_log.h"
 #include "package/locator.h"
@@ -18,6 +19,7 @@ namespace fixture {
 void FreshProcess() {
   sim::Reset();
   Form1 = TForm1();
+  SentToWindow = WindowMirror();
   Application = TApplication();
   WorkDir.clear();
   WorkDirCreated = false;
