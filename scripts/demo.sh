@@ -4,13 +4,17 @@
 # silently under Wine in a prefix of its own (build/demo) and prints what was installed:
 # files, shortcuts, registry entries, INI values and the uninstall log.
 #
-#   bash scripts/demo.sh
+#   bash scripts/demo.sh             installs silently
+#   bash scripts/demo.sh --wizard    goes through the wizard like a user instead, saving a
+#                                    screenshot of every page into build/demo/shots/
 #
 # Where the machine cannot run 32-bit programs, the 64-bit twin of the stub stands in for it
 # (see README.md).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+wizard=0
+[ "${1:-}" != --wizard ] || wizard=1
 
 step() { printf '\n== %s\n' "$*"; }
 
@@ -38,9 +42,21 @@ bash tests/wine/start.sh >build/demo/wine.log 2>&1 || { cat build/demo/wine.log 
 trap 'bash tests/wine/stop.sh >/dev/null 2>&1 || true' EXIT
 source tests/wine/env.sh
 
-step "Installing silently: wren-notes-setup.exe /s"
 status=0
-"$ZX_WINE" "$package" /s || status=$?
+if [ "$wizard" = 1 ]; then
+  step "Installing through the wizard, page by page"
+  source tests/wine/wizard-walk.sh
+  shots=$root/build/demo/shots
+  rm -rf "$shots" && mkdir -p "$shots"
+  mapfile -d '' steps < <(wiz_to_ready "Z:${shots//\//\\}"; wiz_to_end "Z:${shots//\//\\}")
+  "$ZX_WINE" "$windows/zxdriver.exe" --window TForm1 "${steps[@]}" -- "Z:${root//\//\\}\\${package//\//\\}" >build/demo/wizard.log ||
+    { sed 's/^/  | /' build/demo/wizard.log >&2; exit 1; }
+  status=$(sed -n 's/^exit=//p' build/demo/wizard.log)
+  for bmp in "$shots"/*.bmp; do convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp" && echo "  ${bmp%.bmp}.png"; done
+else
+  step "Installing silently: wren-notes-setup.exe /s"
+  "$ZX_WINE" "$package" /s || status=$?
+fi
 "$ZX_WINESERVER" -w
 case $status in
   0) meaning="setup completed" ;;
