@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The wizard of the sample package under Wine, driven like a user at 96 and 144 dpi: every page
-# with Next, the licence ticked, a folder typed, Back, Cancel declined and then confirmed (exit
+# with Next, the licence ticked, a folder typed, Back, the close box and Cancel declined and then confirmed (exit
 # code 3, nothing installed, no work folder); then a run to Finish (exit code 0, the files in
 # the typed folder). Checks what each page shows and saves a screenshot of every page
 # (pages-DPI/NN-NAME.png).
@@ -24,14 +24,14 @@ walk() {
   local -a steps=()
   mapfile -d '' steps < <(wiz_to_ready "$shots" 'C:\WizardTest')
 
-  zx_case "$dpi dpi: every page, Back, Cancel declined and confirmed"
+  zx_case "$dpi dpi: every page, Back, the close box declined, Cancel declined and confirmed"
   zx_clear_temp
   rm -rf "$folder"
-  zx_run "cancel-$dpi.log" --answer "&No" --answer "&Yes" --window TForm1 "${steps[@]}" \
-    --do "click #$wiz_cancel" --do "wait #$wiz_p6 visible" --do "click #$wiz_cancel" -- wren-setup.exe
+  zx_run "cancel-$dpi.log" --answer "&No" --answer "&No" --answer "&Yes" --window TForm1 "${steps[@]}" \
+    --do close --do "wait #$wiz_p6 visible" --do "click #$wiz_cancel" --do "wait #$wiz_p6 visible" --do "click #$wiz_cancel" -- wren-setup.exe
   zx_expect_eq "exit code" 3 "$(zx_exit "cancel-$dpi.log")"
   zx_expect_eq "driver status" 0 "$ZX_DRIVER_STATUS"
-  zx_expect_eq "questions" 2 "$(zx_boxes "cancel-$dpi.log" | grep -c 'text="Are you sure you want to abort the installation?"')"
+  zx_expect_eq "questions" 3 "$(zx_boxes "cancel-$dpi.log" | grep -c 'text="Are you sure you want to abort the installation?"')"
   [ ! -e "$folder" ] || zx_fail "the installation folder exists after a cancel"
   zx_expect_eq "work folders" "" "$(zx_leftovers)"
 
