@@ -62,4 +62,23 @@ grep -q '^control 117 RichEdit20A 40,113,420,161 visible=1 enabled=1 checked=- "
   zx_fail "the licence viewer is empty"
 grep -q '^control 149 Edit 40,113,420,185 visible=1 .*WizardTest' "$log" || zx_fail "the ready memo lacks the folder"
 walk 144
+
+# A large file (incompressible, several seconds of copying under Wine): the install page shown
+# while it copies, Cancel confirmed during the copy.
+zx_case "Cancel confirmed during the copy of a large file"
+zx_set_dpi 96
+cp -r "$project" big && chmod -R u+w big
+head -c 150000000 /dev/urandom >big/big.bin
+sed -i 's/^\(3=<MyDocuments>.*\)$/\1\r\n4=<InstallDir>\\big.bin?big.bin?Overwrite?Yes/' big/setup.ini
+"$ZX_MKPACKAGE" big -o big-setup.exe --stub "$ZX_SETUP" >big-build.log 2>&1 || zx_fail "mkpackage: $(cat big-build.log)"
+zx_clear_temp
+rm -rf "$folder"
+mapfile -d '' steps < <(wiz_to_ready "$(zx_winpath "$ZX_OUT_DIR/pages-96")" 'C:\WizardTest')
+zx_run big.log --answer "&Yes" --window TForm1 "${steps[@]}" --do "click #$wiz_next" --do "wait #150 visible" \
+  --do "shot $(zx_winpath "$ZX_OUT_DIR/pages-96")\\09-install.bmp" --do dump --do "click #$wiz_cancel" -- big-setup.exe
+zx_png pages-96/09-install.bmp
+zx_expect_eq "exit code" 5 "$(zx_exit big.log)"
+zx_expect_eq "driver status" 0 "$ZX_DRIVER_STATUS"
+[ ! -e "$folder/big.bin" ] || zx_fail "a partial big.bin is left ($(zx_size "$folder/big.bin") bytes)"
+zx_expect_eq "work folders" "" "$(zx_leftovers)"
 zx_finish
