@@ -415,14 +415,20 @@ void SetControlText(int control, const std::string& text) {
   Window().quiet = false;
   if (win32::IsContainer(c->design.kind)) win32::Repaint(control);  // the caption of its frame
   if (c->design.kind != ControlKind::Label) return;
-  if (c->design.style & kAutoSize) {
+  // An auto-size label takes its text's width; a wrapped one grows downwards when the font of
+  // this display needs more lines or taller ones than the designed height holds. Neither ends
+  // smaller than designed.
+  const bool autoSize = c->design.style & kAutoSize, wrap = c->design.style & kWordWrap;
+  if (autoSize || wrap) {
+    RECT designed = win32::ScaledRect(c->design);
+    LONG width = designed.right - designed.left, height = designed.bottom - designed.top;
     HDC dc = GetDC(target);
     HGDIOBJ old = SelectObject(dc, win32::FontFor(c->design.style));
-    RECT needed = {0, 0, 0, 0};
-    DrawTextA(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS);
+    RECT needed = {0, 0, autoSize ? 0 : width, 0};
+    DrawTextA(dc, text.c_str(), -1, &needed, DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (autoSize ? 0 : DT_WORDBREAK));
     SelectObject(dc, old);
     ReleaseDC(target, dc);
-    SetWindowPos(target, nullptr, 0, 0, needed.right, std::max<LONG>(needed.bottom, win32::Scaled(c->design.height)),
+    SetWindowPos(target, nullptr, 0, 0, autoSize ? needed.right : width, std::max(needed.bottom, height),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   InvalidateRect(target, nullptr, FALSE);
