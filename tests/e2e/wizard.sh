@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The wizard of the sample package under Wine, driven like a user at 96 and 144 dpi: every page
-# with Next, the licence ticked, a folder typed, Back, the close box and Cancel declined and then confirmed (exit
-# code 3, nothing installed, no work folder); then a run to Finish (exit code 0, the files in
-# the typed folder). Checks what each page shows and saves a screenshot of every page
-# (pages-DPI/NN-NAME.png).
+# The wizard of the sample package under Wine, driven like a user at 96, 144 and 192 dpi: every
+# page with Next, the licence ticked, a folder typed, Back, the close box and Cancel declined
+# and then confirmed (exit code 3, nothing installed, no work folder); then a run to Finish
+# (exit code 0, the files in the typed folder). The same in German, the built-in language with
+# the longest texts, and in French at 144 dpi. The registered owner on the user page, Browse
+# cancelled, the close box confirmed. Checks what each page shows and saves a screenshot of every page
+# (pages-DPI[-LANGUAGE]/NN-NAME.png).
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 source "$ZX_LIB_DIR/wizard-walk.sh"
 zx_require_setup
@@ -16,14 +18,30 @@ trap 'zx_set_dpi 96' EXIT
 "$ZX_MKPACKAGE" "$project" -o wren-setup.exe --stub "$ZX_SETUP" >build.log 2>&1 || { cat build.log; exit 1; }
 
 folder="$WINEPREFIX/drive_c/WizardTest"
-walk() {
-  local dpi=$1 d=pages-$1 shots
+walk() {  # DPI [LANGUAGE]: with a language, only the run to Finish
+  local dpi=$1 language=${2:-} d=pages-$1${2:+-$2} shots
   mkdir -p "$d"
   shots=$(zx_winpath "$ZX_OUT_DIR/$d")
   zx_set_dpi "$dpi"
   local -a steps=()
-  mapfile -d '' steps < <(wiz_to_ready "$shots" 'C:\WizardTest')
+  mapfile -d '' steps < <(wiz_to_ready "$shots" 'C:\WizardTest' "$language")
 
+  [ -n "$language" ] || cancel_run "$dpi"
+  zx_case "$dpi dpi${language:+, $language}: a run to Finish"
+  zx_clear_temp
+  rm -rf "$folder"
+  mapfile -d '' -O ${#steps[@]} steps < <(wiz_to_end "$shots")
+  zx_run "finish-$dpi$language.log" --window TForm1 "${steps[@]}" -- wren-setup.exe
+  zx_expect_eq "exit code" 0 "$(zx_exit "finish-$dpi$language.log")"
+  zx_expect_eq "driver status" 0 "$ZX_DRIVER_STATUS"
+  [ -f "$folder/wrennotes.exe" ] || zx_fail "wrennotes.exe is not in the typed folder"
+  [ -f "$folder/Help/readme.txt" ] || zx_fail "Help\\readme.txt is not in the typed folder"
+  zx_expect_eq "work folders" "" "$(zx_leftovers)"
+  for bmp in "$d"/*.bmp; do zx_png "$bmp"; done
+}
+
+cancel_run() {  # DPI; uses the walk's steps
+  local dpi=$1
   zx_case "$dpi dpi: every page, Back, the close box declined, Cancel declined and confirmed"
   zx_clear_temp
   rm -rf "$folder"
@@ -34,17 +52,6 @@ walk() {
   zx_expect_eq "questions" 3 "$(zx_boxes "cancel-$dpi.log" | grep -c 'text="Are you sure you want to abort the installation?"')"
   [ ! -e "$folder" ] || zx_fail "the installation folder exists after a cancel"
   zx_expect_eq "work folders" "" "$(zx_leftovers)"
-
-  zx_case "$dpi dpi: a run to Finish"
-  zx_clear_temp
-  mapfile -d '' -O ${#steps[@]} steps < <(wiz_to_end "$shots")
-  zx_run "finish-$dpi.log" --window TForm1 "${steps[@]}" -- wren-setup.exe
-  zx_expect_eq "exit code" 0 "$(zx_exit "finish-$dpi.log")"
-  zx_expect_eq "driver status" 0 "$ZX_DRIVER_STATUS"
-  [ -f "$folder/wrennotes.exe" ] || zx_fail "wrennotes.exe is not in the typed folder"
-  [ -f "$folder/Help/readme.txt" ] || zx_fail "Help\\readme.txt is not in the typed folder"
-  zx_expect_eq "work folders" "" "$(zx_leftovers)"
-  for bmp in "$d"/*.bmp; do zx_png "$bmp"; done
 }
 
 walk 96
@@ -62,6 +69,34 @@ grep -q '^control 117 RichEdit20A 40,113,420,161 visible=1 enabled=1 checked=- "
   zx_fail "the licence viewer is empty"
 grep -q '^control 149 Edit 40,113,420,185 visible=1 .*WizardTest' "$log" || zx_fail "the ready memo lacks the folder"
 walk 144
+walk 192
+walk 144 German
+walk 192 German
+walk 144 French
+
+zx_case "the registered owner and organisation on the user page; Browse cancelled; the close box confirmed"
+zx_set_dpi 96
+nt='HKLM\Software\Microsoft\Windows NT\CurrentVersion'
+"$ZX_WINE" reg add "$nt" /v RegisteredOwner /d "Ada Lovelace" /f >/dev/null
+"$ZX_WINE" reg add "$nt" /v RegisteredOrganization /d "Analytical Engines" /f >/dev/null
+zx_clear_temp
+rm -rf "$folder"  # no earlier installation to take over
+zx_run owner.log --answer Cancel --answer "&Yes" --window TForm1 --do "wait #$wiz_next focused" \
+  --do "click #$wiz_next" --do "wait #$wiz_back visible" --do "click #$wiz_next" --do "wait #$wiz_p1 visible" \
+  --do "click #$wiz_accept" --do "click #$wiz_next" --do "wait #$wiz_p2 visible" --do "click #$wiz_next" \
+  --do "wait #$wiz_p3 visible" --do dump --do "click #$wiz_next" --do "wait #$wiz_p4 visible" \
+  --do "click #$wiz_browse" --do "wait #$wiz_p4 visible" --do dump --do close -- wren-setup.exe
+"$ZX_WINE" reg add "$nt" /v RegisteredOwner /d "" /f >/dev/null
+"$ZX_WINE" reg add "$nt" /v RegisteredOrganization /d "" /f >/dev/null
+zx_expect_eq "exit code" 3 "$(zx_exit owner.log)"
+zx_expect_eq "driver status" 0 "$ZX_DRIVER_STATUS"
+zx_expect_lines owner.log \
+  "control $wiz_user Edit 40,121,420,21 visible=1 enabled=1 checked=- \"Ada Lovelace\"" \
+  "control $wiz_company Edit 40,169,420,21 visible=1 enabled=1 checked=- \"Analytical Engines\"" \
+  'click 1 "Cancel"' \
+  "control $wiz_edit1 Edit 55,185,304,21 visible=1 enabled=1 checked=- \"C:\\\\WizardTest\""
+zx_expect_eq "questions" 1 "$(zx_boxes owner.log | grep -c 'text="Are you sure you want to abort the installation?"')"
+zx_expect_eq "work folders" "" "$(zx_leftovers)"
 
 # A large file (incompressible, several seconds of copying under Wine): the install page shown
 # while it copies, Cancel confirmed during the copy.

@@ -3,18 +3,30 @@
 
 # Control ids: 100 + the row of the control table (src/form/control_table.h).
 wiz_panel1=100 wiz_p1=115 wiz_p2=120 wiz_p3=123 wiz_p4=131 wiz_p5=140 wiz_p6=147 wiz_edit1=136
-wiz_accept=119 wiz_back=155 wiz_next=156 wiz_cancel=157 wiz_launch=105
+wiz_accept=119 wiz_back=155 wiz_next=156 wiz_cancel=157 wiz_launch=105 wiz_language=104
+wiz_user=126 wiz_company=128 wiz_browse=137
+
+# wiz_language_index NAME: the place of a built-in language in the list (sorted by name).
+wiz_language_index() {
+  local names=(English French German Italian Polish "Portuguese (Brazil)" Russian Spanish) i
+  for i in "${!names[@]}"; do [ "${names[$i]}" = "$1" ] && echo "$i" && return; done
+  echo "wiz_language_index: no language $1" >&2
+  return 1
+}
 
 # wiz_shot DIR NAME: the steps that save the page as DIR\NAME.bmp (DIR a Windows path) and dump
 # the window; NUL-separated.
 wiz_shot() { printf -- '--do\0shot %s\\%s.bmp\0--do\0dump\0' "$1" "$2"; }
 
-# wiz_to_ready DIR [FOLDER]: from the language page to the ready page, a screenshot of each
-# page in DIR; the licence ticked; FOLDER (no blanks) typed as the installation folder and
-# confirmed with Enter; Back from the group page and Next again. NUL-separated.
+# wiz_to_ready DIR [FOLDER [LANGUAGE]]: from the language page to the ready page, a screenshot
+# of each page in DIR; LANGUAGE (its name in the list) chosen on the first page; the licence
+# ticked; FOLDER (no blanks) typed as the installation folder and confirmed with Enter; Back
+# from the group page and Next again. NUL-separated.
 wiz_to_ready() {
-  local dir=$1 folder=${2:-}
+  local dir=$1 folder=${2:-} language=${3:-}
   printf -- '--do\0wait #%s focused\0' "$wiz_next"
+  [ -z "$language" ] || printf -- '--do\0choose #%s %s\0--do\0wait #%s text=%s\0' \
+    "$wiz_language" "$(wiz_language_index "$language")" "$wiz_language" "$language"
   wiz_shot "$dir" 01-language
   printf -- '--do\0click #%s\0--do\0wait #%s visible\0' "$wiz_next" "$wiz_back"
   wiz_shot "$dir" 02-welcome
