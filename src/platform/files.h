@@ -30,7 +30,9 @@ bool CreatePrivateFolder(const std::string& path);
 // names it); the levels made before it stay.
 bool CreateFolderPath(const std::string& folder, std::vector<std::string>& created, std::string& failed);
 bool RemoveFile(const std::string& path);    // fails on a read-only file, as on Windows
-bool RemoveFolder(const std::string& path);  // empty folders only
+bool RemoveFolder(const std::string& path);  // empty folders only; never a process's current folder
+// Makes the folder this process's current folder, which frees the one it had for removal.
+bool SetCurrentFolder(const std::string& folder);
 // Replaces `to` if it exists (not when it is read-only).
 bool MoveFileReplacing(const std::string& from, const std::string& to);
 // The path in its short (8.3) form, as some system settings store it; "" when the system has

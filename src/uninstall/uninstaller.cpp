@@ -52,6 +52,9 @@ int RunUninstaller(const std::vector<std::string>& args) {
     request.copyFolder = path::FolderOf(program);
     return int(RunUninstall(request));
   }
+  // Started from the installation folder (by the shell, or by a newer setup), this process
+  // would hold the folder it waits for the copy to remove.
+  platform::SetCurrentFolder(platform::TempFolder());
   uint32_t exitCode = 0;
   if (RunCopy(program, request.silent, exitCode)) {
     RemoveCopyFolder();

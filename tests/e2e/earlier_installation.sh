@@ -119,10 +119,9 @@ for left in $(zx_leftovers); do
   grep -q "$(basename "$left")" <<<"$pending" || zx_fail "$left is left and not scheduled for removal"
 done
 zx_clear_temp
-# The first Uninstall.exe process waits with the folder as its current folder (RunAndWait
-# starts a program in its own folder), which keeps the emptied folder from going.
-left=$(find "$old" -mindepth 1 2>/dev/null)
-[ -z "$left" ] || zx_fail "the earlier installation is left: $left"
+# RunAndWait starts the earlier Uninstall.exe in its own folder: the first process leaves it
+# before its copy removes it.
+[ ! -e "$old" ] || zx_fail "the earlier installation is left: $(find "$old")"
 [ -f "$new/wrennotes.exe" ] || zx_fail "not installed after the uninstallation"
 zx_expect_eq "registered uninstaller" "$pf_win\\Wren Notes 2\\Uninstall.exe" "$(registered UninstallString)"
 remove_all

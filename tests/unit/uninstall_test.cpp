@@ -74,22 +74,28 @@ std::vector<std::string> SplitCommandLine(const std::string& line) {
   return args;
 }
 
-// Runs Uninstall.exe from `program` as Windows would: the copy it starts runs the uninstaller
-// again, with the original file held open by the first process.
+// Runs Uninstall.exe from `program` as Windows would, started in its own folder as the shell
+// and a newer setup start it: the copy it starts runs the uninstaller again, with the original
+// file and the first process's current folder held by the first process.
 int RunUninstallExe(const std::string& program, const std::vector<std::string>& args) {
   sim::State& machine = sim::Machine();
   machine.programPath = program;
   machine.args = args;
+  machine.currentFolder = program.substr(0, program.rfind('\\'));
   machine.onProcess = [&machine, program](const sim::ProcessRecord& record) {
     std::vector<std::string> copyArgs = SplitCommandLine(record.commandLine);
     if (copyArgs.empty() || copyArgs[0].find("\\ZXTMP") == std::string::npos) return;
     const std::string copy = copyArgs[0];
     copyArgs.erase(copyArgs.begin());
     machine.filesInUse = {program, copy.substr(0, copy.rfind('\\')) + "\\Uninstall.old"};
-    const std::string firstProgram = machine.programPath;
+    const std::string firstProgram = machine.programPath, firstFolder = machine.currentFolder;
     machine.programPath = copy;
+    machine.foldersInUse = {firstFolder};
+    machine.currentFolder = record.currentFolder;
     const int code = RunUninstaller(copyArgs);
     machine.programPath = firstProgram;
+    machine.currentFolder = firstFolder;
+    machine.foldersInUse.clear();
     machine.processExitCode = uint32_t(code);
   };
   const int code = RunUninstaller(args);

@@ -11,6 +11,7 @@
 #include <map>
 
 #include "platform/files.h"
+#include "platform/path.h"
 #include "platform/sim/sim.h"
 #include "platform/text.h"
 
@@ -111,8 +112,12 @@ bool RemoveFile(const std::string& path) {
   return true;
 }
 
-bool RemoveFolder(const std::string& path) {
-  std::string host = sim::HostPath(path);
+bool RemoveFolder(const std::string& folder) {
+  const sim::State& machine = sim::Machine();
+  const std::string plain = path::WithoutTrailingBackslash(folder);
+  if (Listed(machine.foldersInUse, plain) || text::SameText(path::WithoutTrailingBackslash(machine.currentFolder), plain))
+    return false;
+  std::string host = sim::HostPath(folder);
   struct stat link;
   if (lstat(host.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) return IsFolder(host) && unlink(host.c_str()) == 0;
   return IsFolder(host) && rmdir(host.c_str()) == 0;
@@ -210,6 +215,12 @@ std::vector<FolderEntry> ListFolder(const std::string& pattern) {
 }
 
 std::string TempFolder() { return sim::Machine().tempFolder; }
+
+bool SetCurrentFolder(const std::string& folder) {
+  if (!FolderExists(folder)) return false;
+  sim::Machine().currentFolder = folder;
+  return true;
+}
 
 bool DiskSpaceAvailable(const std::string& rootFolder, int64_t& bytes) {
   const auto& drives = sim::Machine().diskSpaceAvailable;

@@ -159,6 +159,10 @@ struct State {
   // Files held open by a running program: they cannot be deleted, but they can be renamed, as
   // Windows lets a running program's own file be.
   std::vector<std::string> filesInUse;
+  // This process's current folder, and those of the other running programs: neither can be
+  // removed while it is one.
+  std::string currentFolder = "C:\\";
+  std::vector<std::string> foldersInUse;
   std::vector<std::string> removalsAtRestart;  // each path the system is to delete at the next start
   bool removalAtRestartRefused = false;
 
