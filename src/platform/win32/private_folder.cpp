@@ -2,6 +2,7 @@
 // earlier version's uninstaller) must not be changeable by other users, so the folder gets
 // rights of its own instead of inheriting those of the folder above it.
 #include "platform/files.h"
+#include "platform/token.h"
 #include "platform/win32/win32.h"
 
 namespace platform {
@@ -17,40 +18,30 @@ Function Advapi(const char* name) {
 // Whether the token's groups hold Administrators, enabled and not for deny only: an elevated
 // administrator's process. (The token's groups answer under Wine too, where the membership
 // check does not.)
-bool AdministratorToken(HANDLE token, PSID administrators) {
-  DWORD size = 0;
-  GetTokenInformation(token, TokenGroups, nullptr, 0, &size);
-  std::string buffer(size, '\0');
-  if (size == 0 || !GetTokenInformation(token, TokenGroups, &buffer[0], size, &size)) return false;
-  const TOKEN_GROUPS* groups = reinterpret_cast<const TOKEN_GROUPS*>(buffer.data());
-  for (DWORD i = 0; i < groups->GroupCount; ++i) {
-    const DWORD attributes = groups->Groups[i].Attributes;
-    if (EqualSid(groups->Groups[i].Sid, administrators) && (attributes & SE_GROUP_ENABLED) &&
-        !(attributes & SE_GROUP_USE_FOR_DENY_ONLY))
+bool ElevatedAdministrator() {
+  std::vector<TokenGroup> groups;
+  if (!ReadTokenGroups(groups)) return false;
+  for (const TokenGroup& group : groups)
+    if (group.builtinRid == DOMAIN_ALIAS_RID_ADMINS && (group.attributes & kGroupEnabled) &&
+        !(group.attributes & kGroupUseForDenyOnly))
       return true;
-  }
   return false;
 }
 
 // The rights as a security descriptor string when the process runs as an administrator:
 // Administrators and SYSTEM full, the user read and run, nothing inherited. "" otherwise.
 std::string AdministratorOnlyRights() {
-  auto stringToSid = Advapi<BOOL(WINAPI*)(LPCSTR, PSID*)>("ConvertStringSidToSidA");
   auto sidToString = Advapi<BOOL(WINAPI*)(PSID, LPSTR*)>("ConvertSidToStringSidA");
-  PSID administrators = nullptr;
   HANDLE token;
-  if (!stringToSid || !sidToString || !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return "";
+  if (!sidToString || !ElevatedAdministrator() || !OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+    return "";
   std::string user;
-  if (stringToSid("S-1-5-32-544", &administrators)) {
-    DWORD buffer[64], size = 0;  // a TOKEN_USER with its SID, aligned
-    LPSTR text = nullptr;
-    if (AdministratorToken(token, administrators) &&
-        GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
-        sidToString(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
-      user = text;
-      LocalFree(text);
-    }
-    LocalFree(administrators);
+  DWORD buffer[64], size = 0;  // a TOKEN_USER with its SID, aligned
+  LPSTR text = nullptr;
+  if (GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size) &&
+      sidToString(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &text)) {
+    user = text;
+    LocalFree(text);
   }
   CloseHandle(token);
   // FA: full access; 0x1200A9: read, list, traverse and run (FILE_GENERIC_READ | FILE_EXECUTE).
