@@ -11,6 +11,9 @@ add_compile_options(-Os -ffunction-sections -fdata-sections
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/cmake/lean_string.h>)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
 
+# No link time in the PE header: the same sources give the same programs, byte for byte.
+add_link_options(-Wl,--no-insert-timestamp)
+
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 add_library(core STATIC ${CORE_SOURCES} ${WIN32_SOURCES})
 

@@ -82,14 +82,14 @@ void ShowShortcutCheckBoxes() {
   }
 }
 
+}  // namespace
+
 bool SilentInstallRequested() {
   std::vector<std::string> args = platform::CommandLineArgs();
   return SetupBool("SilentInstall") || (!args.empty() && args[0] == "/s");
 }
 
-}  // namespace
-
-void FormCreate() {
+void PrepareSetup() {
   FirstActivation = true;
   DrawWorkDir();
   if (!LoadPackageConfiguration()) FatalCorrupted();
@@ -110,6 +110,10 @@ void FormCreate() {
   FillGroupList();
   HandleEarlierInstallation();
   ShowShortcutCheckBoxes();
+}
+
+void FormCreate() {
+  PrepareSetup();
   if (SilentInstallRequested()) {
     RunInstall();
     EndSetup(InstallErrors ? ExitCode::InstalledWithErrors : ExitCode::Completed);

@@ -12,6 +12,14 @@ extern bool FirstActivation;
 // Every event of Form1 to its handler.
 void ConnectFormHandlers();
 
+// The start-up sequence up to the silent decision: the package unpacked, the script and the
+// language loaded, the requirements checked, the start-up commands run, the wizard's state
+// filled and an earlier installation dealt with. Every failure ends the process.
+void PrepareSetup();
+
+// The script or the first argument ("/s", exactly) asks for an installation without the wizard.
+bool SilentInstallRequested();
+
 // The start-up sequence. Returns only when the wizard is to be shown; every other end of the
 // start-up ends the process.
 void FormCreate();

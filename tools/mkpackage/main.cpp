@@ -1,6 +1,9 @@
 // mkpackage: builds a setup package from a project folder. Exit codes: 0 the package was
 // written, 1 an error (nothing written), 2 a usage error.
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include <chrono>
 #include <cstdio>
@@ -12,7 +15,9 @@
 namespace {
 
 const char kUsage[] =
-    "usage: mkpackage PROJECT_DIR -o OUT.exe [--stub PATH] [--uninstaller PATH] [--strict] [--help]\n";
+    "usage: mkpackage PROJECT_DIR -o OUT.exe [--stub PATH] [--uninstaller PATH] [--strict]\n"
+    "                 [-D KEY=VALUE]... [--dry-run] [--help]\n"
+    "       mkpackage --preview SETUP.exe [--json] [machine options] (see mkpackage --preview --help)\n";
 
 const char kHelp[] =
     "Builds a setup package: the setup program with the project's files appended.\n"
@@ -50,9 +55,23 @@ bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
+// --preview runs the setup's own engine, which lives in a program of its own beside this one
+// (it is built over the simulated Windows, the builder over the host's files).
+int RunPreview(char** argv) {
+  char self[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string tool = n > 0 ? std::string(self, size_t(n)) : "";
+  tool = tool.substr(0, tool.rfind('/') + 1) + "mkpackage-preview";
+  ::execv(tool.c_str(), argv);
+  std::fprintf(stderr, "mkpackage: cannot run the preview %s\n", tool.c_str());
+  return 8;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--preview") return RunPreview(argv);
   mkpackage::BuildOptions options;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];

@@ -39,6 +39,11 @@ void BroadcastFontChange() { ++sim::Machine().fontChangeBroadcasts; }
 ExportCall CallLibraryExport(const std::string& path, const char* name, int32_t& result) {
   sim::State& machine = sim::Machine();
   auto library = machine.libraries.find(path);
+  if (machine.anyFileLoads && library == machine.libraries.end() && FileExists(path)) {
+    machine.exportCalls.push_back(path + ":" + name);
+    result = 0;
+    return ExportCall::Called;
+  }
   if (library == machine.libraries.end() || !FileExists(path)) return ExportCall::NotLoaded;
   auto entry = library->second.find(name);
   if (entry == library->second.end()) return ExportCall::NoExport;
@@ -49,7 +54,8 @@ ExportCall CallLibraryExport(const std::string& path, const char* name, int32_t&
 
 TypeLibraryRegistration RegisterTypeLibraryFile(const std::string& path, const std::string& helpFolder) {
   sim::State& machine = sim::Machine();
-  if (!Listed(machine.typeLibraries, path) || !FileExists(path)) return TypeLibraryRegistration::NotLoaded;
+  if (!(machine.anyFileLoads || Listed(machine.typeLibraries, path)) || !FileExists(path))
+    return TypeLibraryRegistration::NotLoaded;
   if (Listed(machine.refusedTypeLibraries, path)) return TypeLibraryRegistration::Refused;
   machine.registeredTypeLibraries.push_back(path + "|" + helpFolder);
   return TypeLibraryRegistration::Registered;

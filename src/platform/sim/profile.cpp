@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/path.h"
 #include "platform/profile.h"
+#include "platform/sim/sim.h"
 #include "platform/system.h"
 
 namespace platform {
@@ -24,7 +25,10 @@ bool ChangeProfile(const std::string& file, Change change) {
 
 bool WriteProfileValue(const std::string& file, const std::string& section, const std::string& key,
                        const std::string& value) {
-  return ChangeProfile(file, [&](std::string& contents) { WriteProfileLine(contents, section, key, value); });
+  if (!ChangeProfile(file, [&](std::string& contents) { WriteProfileLine(contents, section, key, value); }))
+    return false;
+  sim::Machine().profileWrites.push_back({file, section, key, value});
+  return true;
 }
 
 bool DeleteProfileValue(const std::string& file, const std::string& section, const std::string& key) {

@@ -180,6 +180,8 @@ struct State {
   std::vector<std::string> registeredTypeLibraries;
   std::vector<std::string> refusedTypeLibraries;  // load, but their registration (and its removal) fails
   std::vector<std::string> unregisteredTypeLibraries;
+  // Every existing file loads as a library whose every export returns 0, and as a type library.
+  bool anyFileLoads = false;
   std::vector<std::string> wallpapers;    // each picture applied, refused or not
   bool wallpaperRefused = false;
   int associationNotifications = 0;
@@ -192,6 +194,11 @@ struct State {
   };
   std::vector<SavedLink> shellLinks;
   std::vector<std::string> refusedKeys;
+  // Each profile value written (not refused), in order.
+  struct ProfileWrite {
+    std::string file, section, key, value;
+  };
+  std::vector<ProfileWrite> profileWrites;
 
   // Free space the user may fill, by upper-case drive letter; a drive without an entry cannot
   // tell. The user's decimal separator.

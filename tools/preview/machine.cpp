@@ -1,0 +1,323 @@
+#include "preview/machine.h"
+
+#include "host_file.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "platform/files.h"
+#include "platform/path.h"
+#include "platform/registry.h"
+#include "platform/sim/sim.h"
+#include "platform/text.h"
+#include "script/ini_file.h"
+#include "script/list_entry.h"
+
+namespace preview {
+
+namespace {
+
+using platform::RegistryRoot;
+
+struct WindowsVersion {
+  const char* name;
+  unsigned major, minor, platformId;
+};
+// Windows 11 reports itself as 10.0, as it does to programs without a manifest saying otherwise.
+const WindowsVersion kVersions[] = {
+    {"95", 4, 0, 1},    {"98", 4, 10, 1},   {"me", 4, 90, 1},   {"nt4", 4, 0, 2},  {"2000", 5, 0, 2},
+    {"xp", 5, 1, 2},    {"2003", 5, 2, 2},  {"vista", 6, 0, 2}, {"7", 6, 1, 2},    {"8", 6, 2, 2},
+    {"8.1", 6, 3, 2},   {"10", 10, 0, 2},   {"11", 10, 0, 2}};
+
+const char kCurrentVersion[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+const char kUserShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char kCommonShellFolders[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+
+// Where the setup finds each folder: a special-folder identifier (CSIDL), a registry value, or
+// the system's own folders.
+struct Place {
+  const char* name;  // the placeholder's name without its brackets
+  int csidl;         // -1: none
+  RegistryRoot root;
+  const char* key;   // nullptr: no registry value
+  const char* value;
+};
+const Place kPlaces[] = {
+    {"ProgramFiles", -1, RegistryRoot::LocalMachine, kCurrentVersion, "ProgramFilesDir"},
+    {"CommonFiles", -1, RegistryRoot::LocalMachine, kCurrentVersion, "CommonFilesDir"},
+    {"WindowsDir", -1, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"SystemDir", -1, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"TempDir", -1, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"FontsDir", 20, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"MyDocuments", 5, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"SentTo", 9, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"Favorites", 6, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"CommonFavorites", 31, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"Templates", 21, RegistryRoot::LocalMachine, nullptr, nullptr},
+    // The Quick Launch folder lies below the registry's AppData.
+    {"AppData", 26, RegistryRoot::CurrentUser, kUserShellFolders, "AppData"},
+    {"LocalSettings", -1, RegistryRoot::CurrentUser, kUserShellFolders, "Local Settings"},
+    {"Desktop", 0, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"StartMenu", 11, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"ProgramsMenu", 2, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"StartUp", 7, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"CommonDesktop", 25, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"CommonStartMenu", 22, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"CommonProgramsMenu", 23, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"CommonStartUp", 24, RegistryRoot::LocalMachine, nullptr, nullptr},
+    {"LocalAppData", -1, RegistryRoot::CurrentUser, kUserShellFolders, "Local AppData"},
+    {"CommonAppData", -1, RegistryRoot::LocalMachine, kCommonShellFolders, "Common AppData"},
+    {"CommonMyDocuments", -1, RegistryRoot::LocalMachine, kCommonShellFolders, "Common Documents"},
+    {"CommonTemplates", -1, RegistryRoot::LocalMachine, kCommonShellFolders, "Common Templates"},
+};
+
+void SetPlace(const Place& place, const std::string& folder) {
+  sim::State& machine = sim::Machine();
+  const std::string name = place.name;
+  if (name == "WindowsDir") machine.windowsFolder = folder;
+  else if (name == "SystemDir") machine.systemFolder = folder;
+  else if (name == "TempDir") machine.tempFolder = path::WithoutTrailingBackslash(folder) + "\\";
+  if (place.csidl >= 0) machine.shellFolders[place.csidl] = folder;
+  if (place.key) sim::SetRegistryString(place.root, place.key, place.value, folder);
+}
+
+const Place* FindPlace(std::string name) {
+  if (name.size() > 2 && name.front() == '<' && name.back() == '>') name = name.substr(1, name.size() - 2);
+  for (const Place& place : kPlaces)
+    if (text::SameText(name, place.name)) return &place;
+  return nullptr;
+}
+
+// The folders of a fresh installation of that Windows, for the user named.
+void DefaultPlaces(const WindowsVersion& version, int bits, const std::string& user) {
+  const bool nt6 = version.platformId == 2 && version.major >= 6;
+  const bool family9x = version.platformId != 2;
+  const std::string windows = family9x ? "C:\\Windows" : version.major < 5 ? "C:\\WINNT" : "C:\\Windows";
+  const std::string programFiles = bits == 64 ? "C:\\Program Files (x86)" : "C:\\Program Files";
+  std::string profile, roaming, local, common, publicFolder, documents, temp, startMenu, commonStartMenu;
+  if (nt6) {
+    profile = "C:\\Users\\" + user;
+    roaming = profile + "\\AppData\\Roaming";
+    local = profile + "\\AppData\\Local";
+    common = "C:\\ProgramData";
+    publicFolder = "C:\\Users\\Public";
+    documents = profile + "\\Documents";
+    temp = local + "\\Temp";
+    startMenu = roaming + "\\Microsoft\\Windows\\Start Menu";
+    commonStartMenu = common + "\\Microsoft\\Windows\\Start Menu";
+  } else if (!family9x) {
+    profile = "C:\\Documents and Settings\\" + user;
+    roaming = profile + "\\Application Data";
+    local = profile + "\\Local Settings\\Application Data";
+    common = "C:\\Documents and Settings\\All Users\\Application Data";
+    publicFolder = "C:\\Documents and Settings\\All Users";
+    documents = profile + "\\My Documents";
+    temp = profile + "\\Local Settings\\Temp";
+    startMenu = profile + "\\Start Menu";
+    commonStartMenu = publicFolder + "\\Start Menu";
+  } else {
+    profile = windows;
+    roaming = windows + "\\Application Data";
+    local = roaming;
+    common = roaming;
+    publicFolder = windows + "\\All Users";
+    documents = "C:\\My Documents";
+    temp = windows + "\\TEMP";
+    startMenu = windows + "\\Start Menu";
+    commonStartMenu = publicFolder + "\\Start Menu";
+  }
+  const struct {
+    const char* name;
+    std::string folder;
+  } places[] = {
+      {"ProgramFiles", programFiles},
+      {"CommonFiles", programFiles + "\\Common Files"},
+      {"WindowsDir", windows},
+      {"SystemDir", windows + (family9x ? "\\SYSTEM" : "\\system32")},
+      {"TempDir", temp},
+      {"FontsDir", windows + "\\Fonts"},
+      {"MyDocuments", documents},
+      {"SentTo", nt6 ? roaming + "\\Microsoft\\Windows\\SendTo" : profile + "\\SendTo"},
+      {"Favorites", profile + "\\Favorites"},
+      {"CommonFavorites", publicFolder + "\\Favorites"},
+      {"Templates", nt6 ? roaming + "\\Microsoft\\Windows\\Templates" : profile + "\\Templates"},
+      {"AppData", roaming},
+      {"LocalSettings", nt6 ? std::string() : profile + "\\Local Settings"},
+      {"Desktop", profile + "\\Desktop"},
+      {"StartMenu", startMenu},
+      {"ProgramsMenu", startMenu + "\\Programs"},
+      {"StartUp", startMenu + "\\Programs\\Startup"},
+      {"CommonDesktop", publicFolder + "\\Desktop"},
+      {"CommonStartMenu", commonStartMenu},
+      {"CommonProgramsMenu", commonStartMenu + "\\Programs"},
+      {"CommonStartUp", commonStartMenu + "\\Programs\\Startup"},
+      {"LocalAppData", local},
+      {"CommonAppData", common},
+      {"CommonMyDocuments", nt6 ? publicFolder + "\\Documents" : publicFolder + "\\Documents"},
+      {"CommonTemplates", nt6 ? common + "\\Microsoft\\Windows\\Templates" : publicFolder + "\\Templates"},
+  };
+  for (const auto& place : places)
+    if (!place.folder.empty()) SetPlace(*FindPlace(place.name), place.folder);
+}
+
+// "Root*?Key*?Name*?Type*?Data": STRING, EXPAND, DWORD (a number) or BINARY (hexadecimal bytes).
+bool AddRegistryValue(const std::string& entry, std::string& error) {
+  std::vector<std::string> f = SplitEntry(entry, kListSeparator);
+  while (f.size() < 5) f.push_back("");
+  static const struct {
+    const char* name;
+    RegistryRoot root;
+  } kRoots[] = {{"HKEY_CLASSES_ROOT", RegistryRoot::ClassesRoot}, {"HKEY_CURRENT_USER", RegistryRoot::CurrentUser},
+                {"HKEY_LOCAL_MACHINE", RegistryRoot::LocalMachine}, {"HKEY_USERS", RegistryRoot::Users},
+                {"HKCR", RegistryRoot::ClassesRoot}, {"HKCU", RegistryRoot::CurrentUser},
+                {"HKLM", RegistryRoot::LocalMachine}, {"HKU", RegistryRoot::Users}};
+  const auto* root = std::find_if(std::begin(kRoots), std::end(kRoots),
+                                  [&](const auto& r) { return text::SameText(r.name, f[0]); });
+  if (root == std::end(kRoots) || f[1].empty()) {
+    error = "[Registry] " + entry + ": needs Root*?Key*?Name*?Type*?Data with a root such as HKEY_CURRENT_USER";
+    return false;
+  }
+  sim::RegistryKey& key = sim::KeyWithParents(sim::RegistryPath(root->root, f[1]));
+  if (f[2].empty() && f[3].empty()) return true;  // the key alone
+  platform::RegistryValue value;
+  const std::string type = text::Lower(f[3]);
+  if (type == "string" || type == "expand") {
+    value.type = type == "string" ? platform::RegistryType::String : platform::RegistryType::ExpandString;
+    value.text = f[4];
+  } else if (type == "dword") {
+    const std::optional<int32_t> number = text::ParseInteger(f[4]);
+    if (!number) return error = "[Registry] " + entry + ": the DWORD data is not a number", false;
+    value.type = platform::RegistryType::Dword;
+    value.number = uint32_t(*number);
+  } else if (type == "binary") {
+    value.type = platform::RegistryType::Binary;
+    std::string digits;
+    for (char c : f[4])
+      if (std::isxdigit(static_cast<unsigned char>(c))) digits += c;
+    if (digits.size() % 2) return error = "[Registry] " + entry + ": an odd number of hexadecimal digits", false;
+    for (size_t i = 0; i < digits.size(); i += 2) value.text += char(std::stoi(digits.substr(i, 2), nullptr, 16));
+  } else {
+    error = "[Registry] " + entry + ": the type must be STRING, EXPAND, DWORD or BINARY";
+    return false;
+  }
+  key[f[2]] = value;
+  return true;
+}
+
+bool IsAbsoluteOnDrive(const std::string& p) { return p.size() >= 3 && p[1] == ':' && p[2] == '\\'; }
+
+bool ReadMachineFile(const std::string& machineFile, const WindowsVersion& version, std::string& error);
+
+}  // namespace
+
+const char* KnownWindowsVersions() { return "95, 98, me, nt4, 2000, xp, 2003, vista, 7, 8, 8.1, 10, 11"; }
+
+bool ReadMachineSection(const std::string& machineFile, MachineOptions& options, std::string& error) {
+  std::string contents;
+  if (!host::ReadFile(machineFile, contents)) {
+    error = "cannot read the machine file " + machineFile;
+    return false;
+  }
+  const IniText ini(contents);
+  options.windows = ini.ReadString("Machine", "Windows", options.windows);
+  options.bits = ini.ReadInteger("Machine", "Bits", options.bits);
+  options.rights = ini.ReadString("Machine", "Rights", options.rights);
+  options.language = unsigned(ini.ReadInteger("Machine", "Language", int32_t(options.language)));
+  options.user = ini.ReadString("Machine", "User", options.user);
+  options.internet = ini.ReadBool("Machine", "Internet", options.internet);
+  return true;
+}
+
+bool DescribeMachine(const MachineOptions& options, std::string& error) {
+  sim::State& machine = sim::Machine();
+  const auto* version = std::find_if(std::begin(kVersions), std::end(kVersions),
+                                     [&](const WindowsVersion& v) { return text::SameText(v.name, options.windows); });
+  if (version == std::end(kVersions)) {
+    error = "unknown Windows version \"" + options.windows + "\" (known: " + KnownWindowsVersions() + ")";
+    return false;
+  }
+  if (options.bits != 32 && options.bits != 64) {
+    error = "the bits must be 32 or 64";
+    return false;
+  }
+  if (options.user.empty() || options.user.find_first_of("\\/:*?\"<>|") != std::string::npos) {
+    error = "the user name \"" + options.user + "\" cannot name a folder";
+    return false;
+  }
+  machine.osVersion = platform::OsVersion{version->major, version->minor, version->platformId};
+  machine.wow64 = options.bits == 64 ? platform::Wow64Answer::Yes : platform::Wow64Answer::No;
+  const std::string rights = text::Lower(options.rights);
+  if (rights == "admin") {
+    machine.tokenGroups = {{544, platform::kGroupEnabled}, {545, platform::kGroupEnabled}};
+  } else if (rights == "poweruser") {
+    machine.tokenGroups = {{547, platform::kGroupEnabled}, {545, platform::kGroupEnabled}};
+  } else if (rights == "user") {
+    machine.tokenGroups = {{545, platform::kGroupEnabled}};
+  } else {
+    error = "the rights must be admin, poweruser or user";
+    return false;
+  }
+  machine.checkTokenMembershipPresent = version->platformId == 2 && version->major >= 5;
+  machine.systemLanguageId = options.language;
+  machine.internetConnected = options.internet;
+  machine.anyFileLoads = true;
+  DefaultPlaces(*version, options.bits, options.user);
+
+  if (!options.machineFile.empty() && !ReadMachineFile(options.machineFile, *version, error)) return false;
+  // The system's folders exist on a running Windows.
+  std::vector<std::string> folders = {machine.windowsFolder, machine.systemFolder, machine.tempFolder};
+  for (const auto& [csidl, folder] : machine.shellFolders) folders.push_back(folder);
+  for (const Place& place : kPlaces) {
+    if (!place.key) continue;
+    const platform::RegistryValue value = platform::ReadRegistryValue(place.root, place.key, place.value);
+    if (value.IsText()) folders.push_back(value.text);
+  }
+  for (const std::string& folder : folders) {
+    std::vector<std::string> created;
+    std::string failed;
+    if (!folder.empty() && !platform::CreateFolderPath(path::WithoutTrailingBackslash(folder), created, failed))
+      return error = "cannot make the folder " + folder, false;
+  }
+  return true;
+}
+
+namespace {
+bool ReadMachineFile(const std::string& machineFile, const WindowsVersion& version, std::string& error) {
+  sim::State& machine = sim::Machine();
+  std::string contents;
+  if (!host::ReadFile(machineFile, contents)) {
+    error = "cannot read the machine file " + machineFile;
+    return false;
+  }
+  const IniText ini(contents);
+  for (const std::string& name : ini.ReadSection("Places")) {
+    const Place* place = FindPlace(name);
+    const std::string folder = ini.ReadString("Places", name, "");
+    if (!place) return error = "[Places] " + name + ": not a folder the machine file can set", false;
+    if (!IsAbsoluteOnDrive(folder)) return error = "[Places] " + name + ": \"" + folder + "\" is not a folder on a drive", false;
+    SetPlace(*place, folder);
+  }
+  for (const std::string& entry : ini.ReadSectionValues("Registry"))
+    if (!AddRegistryValue(entry, error)) return false;
+  for (const std::string& entry : ini.ReadSectionValues("Folders")) {
+    if (!IsAbsoluteOnDrive(entry)) return error = "[Folders] \"" + entry + "\" is not a folder on a drive", false;
+    std::vector<std::string> created;
+    std::string failed;
+    if (!platform::CreateFolderPath(entry, created, failed))
+      return error = "[Folders] \"" + entry + "\": cannot be made", false;
+  }
+  for (const std::string& entry : ini.ReadSectionValues("Files")) {
+    const std::vector<std::string> f = SplitEntry(entry, kListSeparator);
+    if (f.empty() || !IsAbsoluteOnDrive(f[0]) || path::FileNameOf(f[0]).empty())
+      return error = "[Files] \"" + entry + "\": needs a file's full path, then optionally *? and its text", false;
+    sim::WriteFile(f[0], f.size() > 1 ? f[1] : "");
+  }
+  uint32_t id = 1000;
+  for (const std::string& entry : ini.ReadSectionValues("Running"))
+    machine.runningProcesses.push_back({id += 4, version.platformId == 2 ? path::FileNameOf(entry) : entry});
+  return true;
+}
+
+}  // namespace
+
+}  // namespace preview
