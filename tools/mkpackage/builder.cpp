@@ -56,6 +56,13 @@ struct ConfigurationFile {
 };
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// A dry run's cabinets: only their lengths count.
+class CountingSink : public cab::Sink {
+ public:
+  bool Append(const void*, size_t) override { return true; }
+  bool Overwrite(uint64_t, const void*, size_t) override { return true; }
+};
 std::string SystemError() { return std::strerror(errno); }
 
 bool IsDecimalKey(const std::string& name, uint64_t& number) {
@@ -143,6 +150,7 @@ class Builder {
 
   void Run() {
     if (!ReadInputs()) return;
+    for (const BuildOptions::Define& define : o_.defines) script_->Set(define.section, define.key, define.value);
     AddUninstaller();
     PlanFiles();
     CheckScript(*script_, r_.warnings);
@@ -154,8 +162,19 @@ class Builder {
             " with --strict");
       return;
     }
-    if (!CheckOutput()) return;
-    if (!WriteFileCabinets() || !RewriteScript() || !WriteConfigurationCabinet() || !Assemble()) return;
+    if (!o_.dryRun && !CheckOutput()) return;
+    if (!WriteFileCabinets() || !RewriteScript() || !WriteConfigurationCabinet()) return;
+    for (const FilePlan& plan : plans_)
+      r_.files.push_back({plan.key, plan.sourcePath, plan.storedName, plan.size, plan.packedSize});
+    r_.configurationFiles.push_back("setup.ini");
+    for (const ConfigurationFile& file : configFiles_) r_.configurationFiles.push_back(file.name);
+    r_.configurationSize = configCab_.size();
+    if (o_.dryRun) {
+      r_.filesPacked = plans_.size();
+      r_.packageSize = PackageOffset() + 10 + configCab_.size() + bodySize_ + 10;
+    } else if (!Assemble()) {
+      return;
+    }
     r_.ok = true;
   }
 
@@ -396,10 +415,12 @@ class Builder {
       cab::StoredFile stored;
       stored.name = plan.storedName;
       stored.size = uint32_t(plan.size);
-      cab::ToDosDateTime(plan.mtime, stored.dosDate, stored.dosTime);
+      cab::ToDosDateTime(Clamped(plan.mtime), stored.dosDate, stored.dosTime);
       stored.attributes = uint16_t(cab::kAttrArchive | (plan.readOnly ? cab::kAttrReadOnly : 0));
-      cab::FileSink sink(body_.get());
-      cab::Writer writer(sink, o_.level);
+      std::unique_ptr<cab::Sink> sink;
+      if (o_.dryRun) sink.reset(new CountingSink);
+      else sink.reset(new cab::FileSink(body_.get()));
+      cab::Writer writer(*sink, o_.level);
       if (!writer.Begin({stored})) return Error(where + writer.Error()), false;
       FILE* in = std::fopen(plan.sourcePath.c_str(), "rb");
       if (!in) return Error(where + "cannot read " + Quoted(plan.sourcePath) + ": " + SystemError()), false;
@@ -446,21 +467,22 @@ class Builder {
   }
 
   // Configuration files lose a read-only bit: the setup removes its work folder at the end.
-  // The rewritten script and the files the tool supplies carry the time of the build.
+  // The rewritten script and the files the tool supplies carry the project script's time.
   bool WriteConfigurationCabinet() {
-    const time_t now = std::time(nullptr);
+    struct stat scriptStat;
+    const time_t scriptTime = Clamped(::stat((o_.projectDir + "/" + scriptName_).c_str(), &scriptStat) == 0 ? scriptStat.st_mtime : 0);
     const std::string scriptText = script_->Text();
     std::vector<cab::StoredFile> stored;
     std::vector<std::string> contents;
     cab::StoredFile ini;
     ini.name = "setup.ini";
     ini.size = uint32_t(scriptText.size());
-    cab::ToDosDateTime(now, ini.dosDate, ini.dosTime);
+    cab::ToDosDateTime(scriptTime, ini.dosDate, ini.dosTime);
     stored.push_back(ini);
     contents.push_back(scriptText);
     for (ConfigurationFile& config : configFiles_) {
       std::string data;
-      time_t moment = now;
+      time_t moment = scriptTime;
       if (config.supplied) {
         data.swap(config.contents);
       } else {
@@ -468,7 +490,7 @@ class Builder {
         struct stat st;
         if (!platform::ReadWholeFile(path, data) || ::stat(path.c_str(), &st) != 0)
           return Error("cannot read " + Quoted(path) + ": " + SystemError()), false;
-        moment = st.st_mtime;
+        moment = Clamped(st.st_mtime);
       }
       cab::StoredFile file;
       file.name = config.name;
@@ -485,8 +507,11 @@ class Builder {
     return true;
   }
 
+  uint64_t PackageOffset() const { return std::max<uint64_t>(stub_.size(), uint64_t(kFixedPackageOffset)); }
+  time_t Clamped(time_t moment) const { return o_.clampTime >= 0 && moment > o_.clampTime ? time_t(o_.clampTime) : moment; }
+
   bool Assemble() {
-    const uint64_t offset = std::max<uint64_t>(stub_.size(), uint64_t(kFixedPackageOffset));
+    const uint64_t offset = PackageOffset();
     const uint64_t total = offset + 10 + configCab_.size() + bodySize_ + 10;
     if (total > kMaxPosition) return Error("the package would be larger than 2 GB"), false;
     FILE* out = package_.get();

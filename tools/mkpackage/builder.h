@@ -25,6 +25,11 @@
 // gets one (exist mode Overwrite, removed on uninstallation) after its last file, with the
 // uninstaller of the options; FilesCount, when the project sets it, counts it.
 //
+// Stored times: each file's modification time, but never later than the clamp time when one
+// is given (SOURCE_DATE_EPOCH); the rewritten setup.ini and the files the tool supplies carry
+// the project's setup.ini time, so nothing holds the time of the build and the same project
+// gives the same package byte for byte.
+//
 // On an error nothing is changed on disk: the package is written to a temporary file beside
 // the output and renamed over it at the end.
 #pragma once
@@ -48,8 +53,22 @@ struct BuildOptions {
   // name none ("" when the project must name its own).
   std::string uninstaller;
   bool strict = false;      // warnings are errors
+  // Keys set or replaced before the checks: {section, key, value} ("-D Section.Key=VALUE").
+  struct Define {
+    std::string section, key, value;
+  };
+  std::vector<Define> defines;
+  // Stored times later than this are stored as this (SOURCE_DATE_EPOCH); -1: none.
+  int64_t clampTime = -1;
+  bool dryRun = false;      // everything but writing: the plan and the sizes, no output
   int level = 9;            // zlib level
   std::function<void(const Progress&)> progress;  // called as the files are packed
+};
+
+// What a package holds, as a dry run reports it.
+struct PlannedFile {
+  std::string key, source, target;
+  uint64_t size = 0, cabinetSize = 0;
 };
 
 struct BuildResult {
@@ -59,6 +78,9 @@ struct BuildResult {
   std::vector<std::string> notes;     // what the tool supplied in the project's place
   size_t filesPacked = 0;
   uint64_t packageSize = 0;
+  std::vector<PlannedFile> files;                 // the per-file cabinets, in package order
+  std::vector<std::string> configurationFiles;    // the configuration cabinet's files, in order
+  uint64_t configurationSize = 0;                 // the configuration cabinet's length
 };
 
 BuildResult BuildPackage(const BuildOptions& options);

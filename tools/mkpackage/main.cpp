@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "mkpackage/builder.h"
@@ -30,6 +31,10 @@ const char kHelp[] =
     "                <InstallDir>\\Uninstall.exe when its [Files] name none (default:\n"
     "                ../win/Uninstall.exe beside this tool)\n"
     "  --strict      treat warnings as errors\n"
+    "  -D KEY=VALUE  sets or replaces a [Setup] key (-D AppVersion=2.4.1) before the checks;\n"
+    "                -D Section.Key=VALUE a key of another section; setup.ini is not changed\n"
+    "  --dry-run     prints what would be packed (files, sizes, cabinets) and writes nothing;\n"
+    "                -o is not needed\n"
     "  --help        this text\n"
     "\n"
     "In setup.ini, the second field of each [Files] entry names the source file, relative to\n"
@@ -40,6 +45,15 @@ const char kHelp[] =
     "\n"
     "A project without *.lng files gets all the built-in languages; one without\n"
     "zxwizard.bmp (500 x 314) or zxheader.bmp (498 x 55) gets a built-in picture instead.\n"
+    "\n"
+    "Stored times are the files' modification times; with SOURCE_DATE_EPOCH set (seconds since\n"
+    "1970), later times are stored as that time. The rewritten setup.ini and the files the tool\n"
+    "supplies carry the project's setup.ini time. The same project gives the same package, byte\n"
+    "for byte, whatever its folder or the time of the build (in the same time zone: stored times\n"
+    "are local times).\n"
+    "\n"
+    "--preview SETUP.exe runs a finished setup on a simulated Windows and prints what it would\n"
+    "do; mkpackage --preview --help lists its options.\n"
     "\n"
     "Exit codes: 0 written, 1 error (nothing written), 2 usage error.\n"
     "\n"
@@ -89,6 +103,25 @@ int main(int argc, char** argv) {
       (arg == "-o" ? options.output : arg == "--stub" ? options.stub : options.uninstaller) = argv[++i];
     } else if (arg == "--strict") {
       options.strict = true;
+    } else if (arg == "--dry-run") {
+      options.dryRun = true;
+    } else if (arg.compare(0, 2, "-D") == 0) {
+      std::string define = arg.substr(2);
+      if (define.empty()) {
+        if (i + 1 == argc) return Usage("-D needs KEY=VALUE");
+        define = argv[++i];
+      }
+      const size_t equals = define.find('=');
+      const std::string name = define.substr(0, equals);
+      const size_t dot = name.find('.');
+      mkpackage::BuildOptions::Define d;
+      d.section = dot == std::string::npos ? "Setup" : name.substr(0, dot);
+      d.key = dot == std::string::npos ? name : name.substr(dot + 1);
+      if (equals == std::string::npos || d.section.empty() || d.key.empty() ||
+          name.find_first_of("[]") != std::string::npos)
+        return Usage(("-D " + define + ": write KEY=VALUE or Section.Key=VALUE").c_str());
+      d.value = define.substr(equals + 1);
+      options.defines.push_back(d);
     } else if (arg.size() > 1 && arg[0] == '-') {
       return Usage(("unknown option " + arg).c_str());
     } else if (options.projectDir.empty()) {
@@ -98,7 +131,16 @@ int main(int argc, char** argv) {
     }
   }
   if (options.projectDir.empty()) return Usage("no project folder");
-  if (options.output.empty()) return Usage("no output (-o OUT.exe)");
+  if (options.output.empty() && !options.dryRun) return Usage("no output (-o OUT.exe)");
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long seconds = std::strtoll(epoch, &end, 10);
+    if (!*epoch || *end || seconds < 0) {
+      std::fprintf(stderr, "mkpackage: error: SOURCE_DATE_EPOCH \"%s\" is not a number of seconds\n", epoch);
+      return 1;
+    }
+    options.clampTime = seconds;
+  }
   if (options.stub.empty()) {
     const std::string beside = mkpackage::DefaultStubPath();
     if (beside.empty() || !Exists(beside)) {
@@ -131,6 +173,18 @@ int main(int argc, char** argv) {
   for (const std::string& w : result.warnings) std::fprintf(stderr, "mkpackage: %s: %s\n", warningKind, w.c_str());
   for (const std::string& e : result.errors) std::fprintf(stderr, "mkpackage: error: %s\n", e.c_str());
   if (!result.ok) return 1;
+  if (options.dryRun) {
+    std::printf("configuration cabinet: %llu bytes:", static_cast<unsigned long long>(result.configurationSize));
+    for (const std::string& name : result.configurationFiles) std::printf(" %s", name.c_str());
+    std::printf("\n");
+    for (const mkpackage::PlannedFile& f : result.files)
+      std::printf("[Files] %s: %s -> %s, %llu bytes, cabinet %llu bytes\n", f.key.c_str(), f.source.c_str(),
+                  f.target.c_str(), static_cast<unsigned long long>(f.size),
+                  static_cast<unsigned long long>(f.cabinetSize));
+    std::printf("package: %llu bytes, %zu files; nothing written (dry run)\n",
+                static_cast<unsigned long long>(result.packageSize), result.filesPacked);
+    return 0;
+  }
   std::fprintf(stderr, "mkpackage: wrote %s: %zu files, %llu bytes\n", options.output.c_str(), result.filesPacked,
                static_cast<unsigned long long>(result.packageSize));
   return 0;

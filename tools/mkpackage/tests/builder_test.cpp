@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 
+#include "mkpackage/cab_writer.h"
 #include "mkpackage/default_pictures.h"
 #include "package/package_format.h"
 #include "host_util.h"
@@ -283,6 +284,10 @@ TEST(BuilderUsageTest, ExitCodes) {
       {"project -o out.exe --fast", 2, "unknown option --fast"},
       {"a b -o out.exe", 2, "more than one project folder"},
       {"--help", 0, "usage: mkpackage PROJECT_DIR -o OUT.exe"},
+      {"project -o out.exe -D AppVersion", 2, "-D AppVersion: write KEY=VALUE"},
+      {"project -o out.exe -D .Key=1", 2, "write KEY=VALUE or Section.Key=VALUE"},
+      {"project -o out.exe -D", 2, "-D needs KEY=VALUE"},
+      {"project --dry-run -o", 2, "-o needs a path"},
   };
   for (const auto& c : cases) {
     testutil::RunResult run = testutil::Run(tool + " " + c.args);
@@ -508,4 +513,114 @@ TEST_F(BuilderTest, AnUninstallingProjectGetsTheUninstaller) {
   }
 }
 
+// The DOS date and time of a single-file cabinet's file (its CFFILE entry).
+uint32_t StoredDosTime(const std::string& cabinet) {
+  auto at = [&](size_t i) { return uint32_t(static_cast<unsigned char>(cabinet.at(i))); };
+  const size_t file = at(16) | at(17) << 8 | at(18) << 16 | at(19) << 24;
+  return (at(file + 10) | at(file + 11) << 8) << 16 | at(file + 12) | at(file + 13) << 8;
+}
+
+uint32_t DosTime(time_t moment) {
+  uint16_t date, time;
+  cab::ToDosDateTime(moment, date, time);
+  return uint32_t(date) << 16 | time;
+}
+
+void Touch(const std::string& path, time_t moment) {
+  struct utimbuf times {moment, moment};
+  ASSERT_EQ(utime(path.c_str(), &times), 0) << path;
+}
+
+// Two copies of one project in other folders, their files made in another order and touched at
+// other times (all after SOURCE_DATE_EPOCH), each built at its own moment: the same bytes.
+// Files older than SOURCE_DATE_EPOCH keep their own time; without it, the times differ.
+TEST_F(BuilderTest, TheSameProjectGivesTheSamePackageByteForByte) {
+  const time_t epoch = 1700000000;  // 14 November 2023
+  const time_t older = epoch - 86400 * 400;
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"b.txt", "second"}, {"a.txt", testutil::TextData(70000, 5)}, {"old.txt", "older than the epoch"}};
+  const std::string script =
+      "[Setup]\r\nAppName=Same\r\n[Files]\r\n0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n"
+      "1=<InstallDir>\\b.txt?b.txt?Overwrite?Yes\r\n2=<InstallDir>\\old.txt?old.txt?Overwrite?Yes\r\n";
+  auto project = [&](const std::string& folder, bool reversed, time_t touched) {
+    std::vector<std::pair<std::string, std::string>> order = files;
+    if (reversed) std::reverse(order.begin(), order.end());
+    // Languages of their own in a different order on disk, besides the built-in pictures.
+    for (const char* lng : reversed ? std::vector<const char*>{"German.lng", "English.lng"}
+                                    : std::vector<const char*>{"English.lng", "German.lng"})
+      WriteFile(folder + "/" + lng, std::string("[Info]\r\nid=") + lng + "\r\n");
+    for (const auto& [name, data] : order) WriteFile(folder + "/" + name, data);
+    WriteFile(folder + "/setup.ini", script);
+    for (const char* name : {"a.txt", "b.txt", "setup.ini", "English.lng", "German.lng"}) Touch(folder + "/" + name, touched);
+    Touch(folder + "/old.txt", older);
+  };
+  project(dir_ / "one/project", false, epoch + 3600);
+  project(dir_ / "elsewhere/two", true, epoch + 86400 * 30 + 77);
+  auto build = [&](const std::string& folder, const std::string& out, const std::string& env) {
+    return testutil::Run(env + " " + MKPACKAGE_PATH + " " + ShellQuote(folder) + " -o " + ShellQuote(out) + " --stub " +
+                         ShellQuote(stub_));
+  };
+  const std::string env = "SOURCE_DATE_EPOCH=" + std::to_string(epoch);
+  ASSERT_EQ(build(dir_ / "one/project", dir_ / "one.exe", env).exitCode, 0);
+  ASSERT_EQ(build(dir_ / "elsewhere/two", dir_ / "two.exe", env).exitCode, 0);
+  EXPECT_TRUE(ReadFile(dir_ / "one.exe") == ReadFile(dir_ / "two.exe")) << "the two packages differ";
+
+  testutil::Run("mkdir -p " + ShellQuote(dir_ / "scratch"));
+  testutil::Package pkg = testutil::ReadPackage(dir_ / "one.exe", dir_ / "scratch");
+  ASSERT_EQ(pkg.problem, "");
+  ASSERT_EQ(pkg.fileCabinets.size(), 3u);
+  EXPECT_EQ(StoredDosTime(pkg.fileCabinets[0]), DosTime(epoch));
+  EXPECT_EQ(StoredDosTime(pkg.fileCabinets[2]), DosTime(older));
+
+  // Without the clamp each copy stores its own times.
+  ASSERT_EQ(build(dir_ / "one/project", dir_ / "one.exe", "env -u SOURCE_DATE_EPOCH").exitCode, 0);
+  ASSERT_EQ(build(dir_ / "elsewhere/two", dir_ / "two.exe", "env -u SOURCE_DATE_EPOCH").exitCode, 0);
+  EXPECT_FALSE(ReadFile(dir_ / "one.exe") == ReadFile(dir_ / "two.exe"));
+  pkg = testutil::ReadPackage(dir_ / "two.exe", dir_ / "scratch");
+  EXPECT_EQ(StoredDosTime(pkg.fileCabinets[0]), DosTime(epoch + 86400 * 30 + 77));
+}
+
+// -D sets or replaces keys of the package's script before the checks; the project's setup.ini
+// stays as written. A dry run reports the cabinets a build makes and writes nothing.
+TEST_F(BuilderTest, DefinesChangeThePackagesScriptAndADryRunWritesNothing) {
+  Source("a.txt", "alpha");
+  Source("b.txt", testutil::TextData(50000, 6));
+  const std::string script =
+      "[Setup]\r\nAppName=Demo\r\nAppVersion=1.0\r\n[Files]\r\n0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n";
+  Script(script);
+  const std::string secondFile = " -D " + ShellQuote("Files.1=<InstallDir>\\b.txt?b.txt?Skip?No");
+  const std::string defines = " -D AppVersion=2.4.1 -DCompanyName=Works=Co" + secondFile + " -D " +
+                              ShellQuote("Registry.0=HKEY_CURRENT_USER*?Software\\Demo*?V*?STRING*?x*?Yes*?Yes");
+  testutil::RunResult run = Build(defines);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  testutil::Package pkg = Read();
+  ASSERT_EQ(pkg.problem, "");
+  for (const char* line : {"AppVersion=2.4.1\r\n", "CompanyName=Works=Co\r\n", "FilesCount=2\r\n",
+                           "\r\n[Registry]\r\n0=HKEY_CURRENT_USER*?Software\\Demo*?V*?STRING*?x*?Yes*?Yes\r\n"})
+    EXPECT_NE(pkg.setupIni.find(line), std::string::npos) << line << " in\n" << pkg.setupIni;
+  EXPECT_EQ(pkg.setupIni.find("AppVersion=1.0"), std::string::npos);
+  ASSERT_EQ(pkg.fileCabinets.size(), 2u);
+  EXPECT_EQ(ReadFile(Project() + "/setup.ini"), script);
+
+  // The builder's checks see the defined value.
+  run = Build(" -D Uninstall=yes --strict");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.output.find("[Setup] Uninstall: \"yes\" is not a number"), std::string::npos) << run.output;
+
+  const std::string built = ReadFile(Output());
+  testutil::Run("rm -f " + ShellQuote(Output()));
+  run = Build(" --dry-run" + defines);
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_FALSE(testutil::Run("test -e " + ShellQuote(Output())).exitCode == 0) << "the dry run wrote the package";
+  for (size_t i = 0; i < 2; ++i) {
+    const std::string line = "[Files] " + std::to_string(i) + ": " + Project() + "/" + (i ? "b.txt" : "a.txt") + " -> " +
+                             (i ? "b.txt, 50000" : "a.txt, 5") + " bytes, cabinet " +
+                             std::to_string(pkg.fileCabinets[i].size()) + " bytes";
+    EXPECT_NE(run.output.find(line), std::string::npos) << line << " in\n" << run.output;
+  }
+  EXPECT_NE(run.output.find("package: " + std::to_string(built.size()) + " bytes, 2 files; nothing written"),
+            std::string::npos) << run.output;
+}
+
 }  // namespace
+
