@@ -358,6 +358,7 @@ bool RunPreview(const std::string& setupPath, const MachineOptions& machineOptio
   if (configuration) {
     SetupIni = IniFile(path::Join(kConfigCopy, "setup.ini"));
     report.requirements = CheckEachRequirement();
+    report.silentByScript = SetupBool("SilentInstall");
     SetupIni = IniFile();
   }
 
@@ -372,7 +373,6 @@ bool RunPreview(const std::string& setupPath, const MachineOptions& machineOptio
     PrepareSetup();
     startUpProcesses = machine.processes.size();
     startUpOpens = machine.shellOpens.size();
-    report.silentByScript = SetupBool("SilentInstall");
     if (!report.silentByScript) {
       report.pages = WizardPages();
       if (!ApplyChoices(choices, report, error)) refused = true;
