@@ -52,9 +52,7 @@ const char kHelp[] =
     "for byte, whatever its folder or the time of the build (in the same time zone: stored times\n"
     "are local times).\n"
     "\n"
-    "--preview SETUP.exe runs a finished setup on a simulated Windows and prints what it would\n"
-    "do; mkpackage --preview --help lists its options.\n"
-    "\n"
+
     "Exit codes: 0 written, 1 error (nothing written), 2 usage error.\n"
     "\n"
     "Built-in languages:";
@@ -71,14 +69,21 @@ bool Exists(const std::string& path) {
 
 // --preview runs the setup's own engine, which lives in a program of its own beside this one
 // (it is built over the simulated Windows, the builder over the host's files).
+[[noreturn]] void RunPreviewTool(char** argv);
+
 int RunPreview(char** argv) {
+  RunPreviewTool(argv);
+}
+
+void RunPreviewTool(char** argv) {
   char self[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   std::string tool = n > 0 ? std::string(self, size_t(n)) : "";
   tool = tool.substr(0, tool.rfind('/') + 1) + "mkpackage-preview";
+  std::fflush(stdout);
   ::execv(tool.c_str(), argv);
   std::fprintf(stderr, "mkpackage: cannot run the preview %s\n", tool.c_str());
-  return 8;
+  std::exit(8);
 }
 
 }  // namespace
@@ -96,8 +101,11 @@ int main(int argc, char** argv) {
         const std::string name = mkpackage::kBuiltinLanguages[n].name;
         std::printf("%s %s", n ? "," : "", name.substr(0, name.size() - 4).c_str());
       }
-      std::fputs("\n", stdout);
-      return 0;
+      std::fputs("\n\n", stdout);
+      // The preview's options, from the preview itself.
+      char preview[] = "--preview", help[] = "--help";
+      char* previewHelp[] = {argv[0], preview, help, nullptr};
+      RunPreviewTool(previewHelp);
     } else if (arg == "-o" || arg == "--stub" || arg == "--uninstaller") {
       if (i + 1 == argc) return Usage((arg + " needs a path").c_str());
       (arg == "-o" ? options.output : arg == "--stub" ? options.stub : options.uninstaller) = argv[++i];

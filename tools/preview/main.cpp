@@ -26,9 +26,39 @@ int Fail(const std::string& problem) {
   return kCannotRun;
 }
 
+void PrintHelp() {
+  std::printf("%s", kUsage);
+  std::printf(
+      "\n--preview runs the setup's own start-up and installation on a simulated Windows and prints\n"
+      "what it would do: requirement checks, wizard pages, files, folders, shortcuts, registry and INI\n"
+      "values, associations, other items, commands (listed, never run), the uninstall log and the\n"
+      "installed-programs entry. Nothing outside a temporary folder is touched.\n"
+      "\n"
+      "  --json             JSON instead of text (docs/preview-json.md)\n"
+      "  --windows VERSION  %s (default 10)\n"
+      "  --bits 32|64       32- or 64-bit Windows (default 64)\n"
+      "  --rights R         admin, poweruser or user (default admin)\n"
+      "  --language ID      the system's language identifier (default 1033)\n"
+      "  --user NAME        the user's profile folder name (default User)\n"
+      "  --offline          no Internet connection\n"
+      "  --machine FILE     existing files, folders, registry values, running programs, the\n"
+      "                     system's folders and the options above (docs/authoring.md)\n"
+      "  --install-dir PATH the installation folder as the user would choose it\n"
+      "  --group NAME       the program group as the user would choose it\n"
+      "  --no-group, --no-desktop, --no-quick-launch   the group page's boxes\n"
+      "\n"
+      "Exit codes: the setup's own (0 completed, 1 corrupted, 2 requirement not met, 3 declined,\n"
+      "4 failed, 5 cancelled, 6 items failed), 8 the preview cannot run, 9 the setup kept asking.\n",
+      preview::KnownWindowsVersions());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") return PrintHelp(), 0;
+  }
   std::string setup, machineFile;
   bool json = false;
   preview::MachineOptions machine;
@@ -47,32 +77,7 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string number;
-    if (arg == "--help" || arg == "-h") {
-      std::printf("%s", kUsage);
-      std::printf(
-          "\nRuns the setup's own start-up and installation on a simulated Windows and prints what it\n"
-          "would do: requirement checks, wizard pages, files, folders, shortcuts, registry and INI\n"
-          "values, associations, other items, commands (listed, never run), the uninstall log and the\n"
-          "installed-programs entry. Nothing outside a temporary folder is touched.\n"
-          "\n"
-          "  --json             JSON instead of text (docs/preview-json.md)\n"
-          "  --windows VERSION  %s (default 10)\n"
-          "  --bits 32|64       32- or 64-bit Windows (default 64)\n"
-          "  --rights R         admin, poweruser or user (default admin)\n"
-          "  --language ID      the system's language identifier (default 1033)\n"
-          "  --user NAME        the user's profile folder name (default User)\n"
-          "  --offline          no Internet connection\n"
-          "  --machine FILE     existing files, folders, registry values, running programs, the\n"
-          "                     system's folders and the options above (docs/authoring.md)\n"
-          "  --install-dir PATH the installation folder as the user would choose it\n"
-          "  --group NAME       the program group as the user would choose it\n"
-          "  --no-group, --no-desktop, --no-quick-launch   the group page's boxes\n"
-          "\n"
-          "Exit codes: the setup's own (0 completed, 1 corrupted, 2 requirement not met, 3 declined,\n"
-          "4 failed, 5 cancelled, 6 items failed), 8 the preview cannot run, 9 the setup kept asking.\n",
-          preview::KnownWindowsVersions());
-      return 0;
-    } else if (arg == "--preview") {
+    if (arg == "--preview") {
       if (!value(setup)) return Fail("--preview needs the setup file");
     } else if (arg == "--json") {
       json = true;
