@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <sys/stat.h>
 
 #include "platform/files.h"
 #include "platform/path.h"
@@ -160,6 +162,12 @@ void DefaultPlaces(const WindowsVersion& version, int bits, const std::string& u
     if (!place.folder.empty()) SetPlace(*FindPlace(place.name), place.folder);
 }
 
+void AddDrive(char letter, int64_t freeBytes) {
+  sim::State& machine = sim::Machine();
+  ::mkdir((machine.hostRoot + "/" + letter).c_str(), 0755);
+  machine.diskSpaceAvailable.emplace(letter, freeBytes);
+}
+
 // "Root*?Key*?Name*?Type*?Data": STRING, EXPAND, DWORD (a number) or BINARY (hexadecimal bytes).
 bool AddRegistryValue(const std::string& entry, std::string& error) {
   std::vector<std::string> f = SplitEntry(entry, kListSeparator);
@@ -204,7 +212,13 @@ bool AddRegistryValue(const std::string& entry, std::string& error) {
   return true;
 }
 
-bool IsAbsoluteOnDrive(const std::string& p) { return p.size() >= 3 && p[1] == ':' && p[2] == '\\'; }
+// A path on a drive; the drive comes to exist on the machine, with 10 GB free unless [Drives]
+// says otherwise.
+bool IsAbsoluteOnDrive(const std::string& p) {
+  if (p.size() < 3 || p[1] != ':' || p[2] != '\\' || !std::isalpha(static_cast<unsigned char>(p[0]))) return false;
+  AddDrive(char(std::toupper(static_cast<unsigned char>(p[0]))), int64_t(10) << 30);
+  return true;
+}
 
 bool ReadMachineFile(const std::string& machineFile, const WindowsVersion& version, std::string& error);
 
@@ -290,6 +304,14 @@ bool ReadMachineFile(const std::string& machineFile, const WindowsVersion& versi
     return false;
   }
   const IniText ini(contents);
+  for (const std::string& letter : ini.ReadSection("Drives")) {
+    const std::optional<int32_t> megabytes = text::ParseInteger(ini.ReadString("Drives", letter, ""));
+    if (letter.size() != 1 || !std::isalpha(static_cast<unsigned char>(letter[0])) || !megabytes || *megabytes < 0)
+      return error = "[Drives] " + letter + ": write a drive letter and its free megabytes (D=5000)", false;
+    const char drive = char(std::toupper(static_cast<unsigned char>(letter[0])));
+    sim::Machine().diskSpaceAvailable.erase(drive);
+    AddDrive(drive, int64_t(*megabytes) << 20);
+  }
   for (const std::string& name : ini.ReadSection("Places")) {
     const Place* place = FindPlace(name);
     const std::string folder = ini.ReadString("Places", name, "");
