@@ -7,6 +7,7 @@
 
 #include "fresh_process.h"
 #include "host_util.h"
+#include "package_fixture.h"
 #include "preview/preview.h"
 #include "preview/report.h"
 
@@ -234,6 +235,23 @@ TEST_F(PreviewTest, AnEarlierInstallationIsAskedAboutOnce) {
   ASSERT_EQ(r.commands.size(), 1u);
   EXPECT_EQ(r.commands[0].when, "start-up");
   EXPECT_NE(r.commands[0].program.find("C:\\Old\\Uninstall.exe"), std::string::npos);
+}
+
+// A setup made without the builder (gcab's cabinets, the package after a stub of its own
+// length, found through the trailer) previews as well.
+TEST_F(PreviewTest, ASetupMadeByAnotherToolPreviews) {
+  const std::string cabinet = fixture::MakeCabinet({{"a.txt", "alpha"}});
+  const std::string ini = "[Setup]\nAppName=Other\nInstallationPath=C:\\Other\nFilesCount=1\n[Files]\n0=<InstallDir>\\a.txt?" +
+                          std::to_string(cabinet.size()) + "?Overwrite?Yes\n";
+  WriteFile(setup_, fixture::MakePackage(fixture::MakeCabinet(fixture::ValidConfiguration(ini)),
+                                         fixture::Placement::Trailer, 4096, cabinet));
+  const preview::Report r = Preview(setup_);
+  EXPECT_EQ(r.exitCode, 0) << r.outcome;
+  ASSERT_EQ(r.files.size(), 1u);
+  EXPECT_EQ(r.files[0].target, "C:\\Other\\a.txt");
+  EXPECT_EQ(r.files[0].size, 5);
+  EXPECT_EQ(r.files[0].result, "installed");
+  EXPECT_EQ(r.pages, (std::vector<std::string>{"Installing", "Finish (closes at once)"}));
 }
 
 // The command: the setup's exit code, the corrupted verdict for a damaged setup, nothing left
