@@ -19,18 +19,23 @@ zx_case "the sample packed"
 "$ZX_MKPACKAGE" "$sample" -o sample-setup.exe --stub "$ZX_SETUP" --uninstaller "$ZX_WINDOWS_BUILD_DIR/Uninstall.exe" \
   --strict >build.log 2>&1 || { cat build.log; zx_fail "mkpackage failed"; zx_finish; }
 
-# A prefix without Wren Notes: nothing of an earlier run of this test.
-for key in 'HKCU\Software\Wren Works' 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Wren Notes' \
-  'HKCR\.wrn' 'HKCR\wrnfile'; do
-  "$ZX_WINE" reg delete "$key" /f >/dev/null 2>&1
-done
-programs=$(zx_reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion' ProgramFilesDir)
-for folder in "$programs\\Wren Notes" \
-  "$(zx_reg_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' Personal)\\Wren Notes" \
-  "$(zx_reg_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' Programs)\\Wren Notes" \
-  "$(zx_reg_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' Desktop)\\Wren Notes.lnk"; do
-  rm -rf "$("$ZX_WINE" winepath -u "$folder" 2>/dev/null | tr -d '\r')"
-done
+# remove_sample: nothing of Wren Notes in the prefix, before the test and after it (other tests
+# install the sample too, and would find this installation an earlier one).
+remove_sample() {
+  local key folder
+  for key in 'HKCU\Software\Wren Works' 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Wren Notes' \
+    'HKCR\.wrn' 'HKCR\wrnfile'; do
+    "$ZX_WINE" reg delete "$key" /f >/dev/null 2>&1
+  done
+  local shell_folders='HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders'
+  for folder in "$(zx_reg_value 'HKLM\Software\Microsoft\Windows\CurrentVersion' ProgramFilesDir)\\Wren Notes" \
+    "$(zx_reg_value "$shell_folders" Personal)\\Wren Notes" "$(zx_reg_value "$shell_folders" Programs)\\Wren Notes" \
+    "$(zx_reg_value "$shell_folders" Desktop)\\Wren Notes.lnk"; do
+    folder=$("$ZX_WINE" winepath -u "$folder" 2>/dev/null | tr -d '\r')
+    [ -z "$folder" ] || rm -rf "$folder"
+  done
+}
+remove_sample
 
 zx_case "the preview on a machine with the prefix's folders"
 cp "$probe" probe.exe
@@ -175,4 +180,5 @@ grep -q '^compared' compare.txt || zx_fail "the comparison did not run"
 while IFS= read -r line; do zx_fail "${line#FAIL }"; done < <(grep '^FAIL ' compare.txt)
 zx_expect_eq "the preview's installed-programs entry" 13 "$(python3 -c 'import json; print(len(json.load(open("preview.json"))["installedPrograms"]))')"
 
+remove_sample
 zx_finish
