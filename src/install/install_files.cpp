@@ -28,6 +28,10 @@ constexpr int kBlock = 2048;
 // The work copy is written in larger pieces than the package is read: one write per block
 // would cost a system call each.
 constexpr int kWriteBuffer = 32 * kBlock;
+// During the copy, waiting window messages are handled when this much time has passed since
+// they last were, not after every block: each handling is a call into the system (under Wine
+// a round trip to its server), which per block cost more than the extraction itself.
+constexpr uint32_t kMessageInterval = 10;  // milliseconds
 
 // A whole decimal number, blanks around it ignored; a length cannot be negative.
 bool ParsePackedSize(const std::string& field, int32_t& size) {
@@ -45,14 +49,14 @@ bool ParsePackedSize(const std::string& field, int32_t& size) {
 
 // The folders on the path of the target, created one level at a time, outermost first.
 // False (after message 13) when one cannot be created.
-bool CreateTargetFolders(const FileEntry& entry, FileLists& lists) {
+bool CreateTargetFolders(const FileEntry& entry, FileRun& run) {
   const std::string folder = path::FolderOf(entry.target);
   // Where the target's own folder exists, every folder above it does.
   if (platform::FolderExists(folder)) return true;
   std::vector<std::string> created;
   std::string failed;
   const bool made = platform::CreateFolderPath(folder, created, failed);
-  if (entry.removeOnUninstall) lists.createdFolders.insert(lists.createdFolders.end(), created.begin(), created.end());
+  if (entry.removeOnUninstall) run.createdFolders.insert(run.createdFolders.end(), created.begin(), created.end());
   if (!made) ShowRunBox(FormatMessage(LangText(Message::FolderError), failed), platform::Icon::Error, platform::Buttons::Ok);
   return made;
 }
@@ -84,13 +88,19 @@ class WorkCopy {
   int64_t used_ = 0;
 };
 
+void HandleMessages(FileRun& run) {
+  platform::ProcessMessages();
+  run.messagesHandledAt = platform::TickCount();
+}
+
 enum class CopyOutcome { Copied, Failed, Aborted };
 
-// The cabinet copied out of the package in blocks of 2,048 bytes, the bar and the window
-// messages after each block; a PackedSize that is a multiple of the block ends with a read of
-// nothing.
+// The cabinet copied out of the package in blocks of 2,048 bytes; after each block the bar is
+// set and a confirmed cancel ends the copy, and the window messages are handled after the
+// last block and whenever kMessageInterval has passed. A PackedSize that is a multiple of the
+// block ends with a read of nothing.
 CopyOutcome CopyCabinet(platform::File& package, const FileEntry& entry, int index, int count,
-                        const std::string& workCopyPath) {
+                        const std::string& workCopyPath, FileRun& run) {
   WorkCopy workCopy;
   if (!package.Seek(PackageOffset) || !workCopy.Open(workCopyPath)) return CopyOutcome::Failed;
   char block[kBlock];
@@ -100,7 +110,7 @@ CopyOutcome CopyCabinet(platform::File& package, const FileEntry& entry, int ind
     if (read < 0 || !workCopy.Write(block, read)) return CopyOutcome::Failed;
     copied += read;
     Form1.ProgressBar1.Position = FileProgress(index, count, copied, entry.packedSize);
-    platform::ProcessMessages();
+    if (read < kBlock || platform::TickCount() - run.messagesHandledAt >= kMessageInterval) HandleMessages(run);
     if (AbortRequested) return CopyOutcome::Aborted;
   } while (read == kBlock);
   return workCopy.Close() ? CopyOutcome::Copied : CopyOutcome::Failed;
@@ -143,7 +153,7 @@ bool KeepsExistingFile(const FileEntry& entry) {
 
 // An existing file that is installed over is replaced by the extraction in one step, never
 // deleted first: a failed extraction leaves it as it was.
-FileOutcome InstallPackagedFile(platform::File& package, int index, int count, FileLists& lists) {
+FileOutcome InstallPackagedFile(platform::File& package, int index, int count, FileRun& run) {
   const std::string value = SetupIni.ReadString("Files", text::FromInt(index), "");
   if (value.empty()) return FileOutcome::Done;
   FileEntry entry;
@@ -157,10 +167,10 @@ FileOutcome InstallPackagedFile(platform::File& package, int index, int count, F
     PackageOffset += entry.packedSize;
     return FileOutcome::Done;
   }
-  if (!CreateTargetFolders(entry, lists)) return FileOutcome::Fatal;
+  if (!CreateTargetFolders(entry, run)) return FileOutcome::Fatal;
 
   const std::string workCopy = WorkDir + "\\file.cab";
-  switch (CopyCabinet(package, entry, index, count, workCopy)) {
+  switch (CopyCabinet(package, entry, index, count, workCopy, run)) {
     case CopyOutcome::Aborted: return FileOutcome::Aborted;
     case CopyOutcome::Failed:
       ShowRunBox(FormatMessage(kFileAccessDenied, workCopy), platform::Icon::Error,
@@ -168,11 +178,11 @@ FileOutcome InstallPackagedFile(platform::File& package, int index, int count, F
       return FileOutcome::Fatal;
     case CopyOutcome::Copied: break;
   }
-  platform::ProcessMessages();
+  HandleMessages(run);
   PackageOffset += entry.packedSize;
   if (ExtractCabinet(workCopy, path::FolderOf(entry.target))) {
     platform::RemoveFile(workCopy);
-    if (entry.removeOnUninstall) lists.installedFiles.push_back(entry.target);
+    if (entry.removeOnUninstall) run.installedFiles.push_back(entry.target);
     return FileOutcome::Done;
   }
   if (ShowRunBox(FormatMessage(LangText(Message::FileError), entry.target), platform::Icon::Error,

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/ui.h"
 
 struct FileEntry {
   std::string target;  // expanded
@@ -35,10 +36,12 @@ enum class FileOutcome {
   Aborted,  // the user confirmed cancelling while the cabinet was copied
 };
 
-struct FileLists {
+// What the file loop carries from one file to the next.
+struct FileRun {
   std::vector<std::string> createdFolders;  // for files recorded for removal, in creation order
   std::vector<std::string> installedFiles;  // recorded for removal, in extraction order
+  uint32_t messagesHandledAt = platform::TickCount();
 };
 
 // Installs [Files] key `index` of `count` from the open package, advancing PackageOffset.
-FileOutcome InstallPackagedFile(platform::File& package, int index, int count, FileLists& lists);
+FileOutcome InstallPackagedFile(platform::File& package, int index, int count, FileRun& run);

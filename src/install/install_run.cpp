@@ -102,9 +102,9 @@ void RunInstall() {
   platform::File package;
   package.Open(platform::ProgramPath(), platform::File::Mode::Read);
   const int count = SetupInteger("FilesCount");
-  FileLists lists;
+  FileRun files;
   for (int index = 0; index < count; ++index) {
-    switch (InstallPackagedFile(package, index, count, lists)) {
+    switch (InstallPackagedFile(package, index, count, files)) {
       case FileOutcome::Done: break;
       case FileOutcome::Fatal: EndRun(package, ExitCode::InstallFailed);
       case FileOutcome::Aborted: EndRun(package, ExitCode::CancelledDuringInstall);
@@ -119,8 +119,8 @@ void RunInstall() {
   Form1.ProgressBar1.Position = 100;
   Form1.Label8.Caption = LangText("Install", 10);
   platform::ProcessMessages();
-  LogCreatedFolders(lists.createdFolders);
-  LogInstalledFiles(lists.installedFiles);
+  LogCreatedFolders(files.createdFolders);
+  LogInstalledFiles(files.installedFiles);
   if (UninstallEnabled && SetupBool("ShowAddRemove")) RegisterUninstallEntry(installFolder);
 
   // A first installation's log, built in the work folder, goes into the installation folder too;

@@ -1,5 +1,6 @@
 // User interface: message boxes, pending window messages, pauses.
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace platform {
@@ -23,6 +24,12 @@ Answer ShowMessageBox(const MessageBoxRequest& request);
 
 // Handles the window messages waiting in the queue, then returns.
 void ProcessMessages();
+
+// Milliseconds on a clock that only moves forward, read without a call into the system (on
+// Windows the tick count, which the system keeps in memory every process can read): cheap
+// enough to ask after every block of long work. It wraps after 49.7 days, so only the
+// difference of two readings means anything.
+uint32_t TickCount();
 
 // Waits the given time without processing messages.
 void Pause(unsigned milliseconds);

@@ -3,6 +3,7 @@
 // progress bar, and every way the run can fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/startup.h"
@@ -227,7 +228,7 @@ TEST_F(InstallRunTest, ProgressFollowsTheBandsOfTheFiles) {
 }
 
 // A cabinet of exactly 4,096 bytes is copied in three reads, the last of nothing, each with
-// the bar and the window messages after it.
+// the bar after it, and on a disk slow enough (10 ms a read) the window messages too.
 TEST_F(InstallRunTest, ACabinetOfWholeBlocksEndsWithAnEmptyRead) {
   std::string cabinet;
   for (size_t filler = 3000;; ++filler) {
@@ -239,6 +240,7 @@ TEST_F(InstallRunTest, ACabinetOfWholeBlocksEndsWithAnEmptyRead) {
     filler += 4096 - cabinet.size() - 1;
   }
   Package("InstallationPath=C:\\App\n", {{"<InstallDir>\\exact.bin", "unused"}}, "", {cabinet});
+  sim::Machine().millisecondsPerRead = 10;
   std::vector<int> positions;
   sim::Machine().onProcessMessages = [&] {
     if (!platform::FileExists("C:\\App\\exact.bin")) positions.push_back(Form1.ProgressBar1.Position);
@@ -247,6 +249,88 @@ TEST_F(InstallRunTest, ACabinetOfWholeBlocksEndsWithAnEmptyRead) {
   EXPECT_TRUE(platform::FileExists("C:\\App\\exact.bin"));
   // Before the extraction: after each of the three blocks, and once after the copy.
   EXPECT_EQ(positions, (std::vector<int>{50, 100, 100, 100}));
+}
+
+// Incompressible bytes, so that a file's cabinet is about as long as the file.
+std::string Noise(size_t size, size_t seed) {
+  std::string noise(size, '\0');
+  for (size_t i = 0, x = seed; i < size; ++i) noise[i] = char((x = x * 1103515245 + 12345) >> 16);
+  return noise;
+}
+
+// During a long copy the window messages are handled by time, on a disk where every read takes
+// 1, 3 or 25 ms: never more than 10 ms pass between two handlings beyond the block under way,
+// none comes sooner but the one after the file's last block, and each finds the bar at the
+// formula's value for what has been copied by then.
+TEST_F(InstallRunTest, MessagesAreHandledEveryTenMillisecondsOfACopy) {
+  const std::string big = fixture::MakeCabinet({{"big.bin", Noise(150000, 3)}});
+  const int64_t packed = int64_t(big.size()), blocks = packed / 2048 + 1;  // the last one short
+  struct Handling {
+    uint32_t tick;
+    int position;
+    std::string item;
+  };
+  for (unsigned perRead : {1u, 3u, 25u}) {
+    SetUp();
+    Package("InstallationPath=C:\\App\n", {{"<InstallDir>\\small.txt", "s"}, {"<InstallDir>\\big.bin", "unused"}}, "",
+            {"", big});
+    sim::Machine().millisecondsPerRead = perRead;
+    std::vector<Handling> handlings;
+    sim::Machine().onProcessMessages = [&] {
+      if (!platform::FileExists("C:\\App\\big.bin"))
+        handlings.push_back({sim::Machine().tickCount, Form1.ProgressBar1.Position, Form1.Label14.Caption});
+    };
+    ASSERT_EQ(Run(), 0) << perRead;
+    // From the last handling of small.txt (after closing its work copy) to the one after
+    // big.bin's last block (the one after closing its work copy comes at the same time and is
+    // left out).
+    size_t first = 0;
+    while (first + 1 < handlings.size() && handlings[first + 1].item == "C:\\App\\small.txt") ++first;
+    ASSERT_EQ(handlings[first].item, "C:\\App\\small.txt") << perRead;
+    const size_t last = handlings.size() - 2;
+    ASSERT_GE(last, first + 3) << perRead;
+    ASSERT_EQ(handlings[last].tick, handlings.back().tick) << perRead;
+    ASSERT_EQ(handlings[last].item, "C:\\App\\big.bin") << perRead;
+    for (size_t i = first + 1; i <= last; ++i) {
+      ASSERT_EQ(handlings[i].item, "C:\\App\\big.bin") << perRead;
+      // Block k of big.bin was read (last.tick - tick) / perRead reads before its last one.
+      const int64_t block = blocks - int64_t(handlings[last].tick - handlings[i].tick) / perRead;
+      const uint32_t gap = handlings[i].tick - handlings[i - 1].tick;
+      // The extraction of small.txt, which handles no messages, may have taken longer: then
+      // they are handled after the first block.
+      if (i > first + 1 || block > 1) {
+        EXPECT_LE(gap, 10 + perRead - 1) << perRead << ": handling " << i;
+      }
+      if (i < last) {
+        EXPECT_GE(gap, 10u) << perRead << ": handling " << i;
+      }
+      EXPECT_EQ(handlings[i].position, FileProgress(1, 2, std::min(block * 2048, packed), packed))
+          << perRead << ": handling " << i << ", block " << block;
+    }
+    EXPECT_EQ(sim::ReadFile("C:\\App\\big.bin").size(), 150000u);
+  }
+}
+
+// A cancel confirmed while a handling of the messages runs in the middle of a copy ends the run
+// there: no further block is read, and the file is not installed.
+TEST_F(InstallRunTest, ACancelInTheMiddleOfACopyEndsTheRunAfterTheCurrentBlock) {
+  Package("InstallationPath=C:\\App\n", {{"<InstallDir>\\small.txt", "s"}, {"<InstallDir>\\big.bin", "unused"}}, "",
+          {"", fixture::MakeCabinet({{"big.bin", Noise(150000, 5)}})});
+  sim::Machine().millisecondsPerRead = 1;
+  int handlingsDuringBig = 0;
+  uint32_t cancelledAt = 0;
+  sim::Machine().onProcessMessages = [&] {
+    if (Form1.Label14.Caption == "C:\\App\\big.bin" && ++handlingsDuringBig == 3) {
+      AbortRequested = true;
+      cancelledAt = sim::Machine().tickCount;
+    }
+  };
+  EXPECT_EQ(Run(), 5);
+  EXPECT_EQ(handlingsDuringBig, 3);
+  EXPECT_EQ(sim::Machine().tickCount, cancelledAt);  // not one more read
+  EXPECT_TRUE(platform::FileExists("C:\\App\\small.txt"));
+  EXPECT_FALSE(platform::FileExists("C:\\App\\big.bin"));
+  EXPECT_FALSE(WorkFolderLeft());
 }
 
 // Every way the run ends early or goes on with errors: the box it shows, the exit code, and

@@ -252,6 +252,7 @@ bool File::Open(const std::string& path, Mode mode) {
 
 int64_t File::Read(void* buffer, int64_t count) {
   if (!IsOpen()) return -1;
+  sim::Machine().tickCount += sim::Machine().millisecondsPerRead;
   int64_t done = 0;
   while (done < count) {
     ssize_t n = read(int(handle_), static_cast<char*>(buffer) + done, size_t(count - done));

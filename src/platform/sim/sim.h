@@ -124,6 +124,10 @@ struct State {
   int processMessagesCalls = 0;
   std::function<void()> onProcessMessages;  // what the user does while messages are processed
   unsigned pausedMilliseconds = 0;
+  // The clock of platform::TickCount. Time passes only where a test lets it: every pause, and
+  // every read of an open file as on a slow disk (millisecondsPerRead each).
+  uint32_t tickCount = 0;
+  unsigned millisecondsPerRead = 0;
 
   // Processes: every start and shell open, in order. A started process "runs" onProcess (if
   // set) before the wait returns; processesStart false makes every start fail.

@@ -38,6 +38,11 @@ void ProcessMessages() {
   if (sim::Machine().onProcessMessages) sim::Machine().onProcessMessages();
 }
 
-void Pause(unsigned milliseconds) { sim::Machine().pausedMilliseconds += milliseconds; }
+uint32_t TickCount() { return sim::Machine().tickCount; }
+
+void Pause(unsigned milliseconds) {
+  sim::Machine().pausedMilliseconds += milliseconds;
+  sim::Machine().tickCount += milliseconds;
+}
 
 }  // namespace platform

@@ -46,6 +46,8 @@ void ProcessMessages() {
   }
 }
 
+uint32_t TickCount() { return GetTickCount(); }
+
 void Pause(unsigned milliseconds) { Sleep(milliseconds); }
 
 }  // namespace platform
