@@ -25,9 +25,10 @@
 namespace {
 
 constexpr int kBlock = 2048;
-// The work copy is written in larger pieces than the package is read: one write per block
-// would cost a system call each.
-constexpr int kWriteBuffer = 32 * kBlock;
+// The package is read in pieces of many blocks, straight into the buffer that is then written to
+// the work copy: a piece costs one read and one write, where a block each would cost a call
+// into the system (under Wine some microseconds each, 34,000 of them for 66 MB).
+constexpr int kPiece = 32 * kBlock;
 // During the copy, waiting window messages are handled when this much time has passed since
 // they last were, not after every block: each handling is a call into the system (under Wine
 // a round trip to its server), which per block cost more than the extraction itself.
@@ -61,33 +62,6 @@ bool CreateTargetFolders(const FileEntry& entry, FileRun& run) {
   return made;
 }
 
-// Buffered writes of the work copy; a failure shows when the buffer is written out.
-class WorkCopy {
- public:
-  bool Open(const std::string& path) { return file_.Open(path, platform::File::Mode::Create); }
-  bool Write(const char* data, int64_t count) {
-    if (used_ + count > kWriteBuffer && !Flush()) return false;
-    std::copy(data, data + count, buffer_.data() + used_);
-    used_ += count;
-    return true;
-  }
-  bool Close() {
-    bool flushed = Flush();
-    file_.Close();
-    return flushed;
-  }
-
- private:
-  bool Flush() {
-    bool written = used_ == 0 || file_.Write(buffer_.data(), used_);
-    used_ = 0;
-    return written;
-  }
-  platform::File file_;
-  std::vector<char> buffer_ = std::vector<char>(kWriteBuffer);
-  int64_t used_ = 0;
-};
-
 void HandleMessages(FileRun& run) {
   platform::ProcessMessages();
   run.messagesHandledAt = platform::TickCount();
@@ -95,25 +69,31 @@ void HandleMessages(FileRun& run) {
 
 enum class CopyOutcome { Copied, Failed, Aborted };
 
-// The cabinet copied out of the package in blocks of 2,048 bytes; after each block the bar is
-// set and a confirmed cancel ends the copy, and the window messages are handled after the
-// last block and whenever kMessageInterval has passed. A PackedSize that is a multiple of the
-// block ends with a read of nothing.
+// The cabinet copied out of the package and walked in blocks of 2,048 bytes: after each block
+// the bar is set and a confirmed cancel ends the copy, and the window messages are handled
+// after the last block and whenever kMessageInterval has passed. A cabinet that ends on a
+// whole block (or a package that does) ends with a block of nothing.
 CopyOutcome CopyCabinet(platform::File& package, const FileEntry& entry, int index, int count,
                         const std::string& workCopyPath, FileRun& run) {
-  WorkCopy workCopy;
-  if (!package.Seek(PackageOffset) || !workCopy.Open(workCopyPath)) return CopyOutcome::Failed;
-  char block[kBlock];
-  int64_t copied = 0, read;
-  do {
-    read = package.Read(block, std::min<int64_t>(entry.packedSize - copied, kBlock));
-    if (read < 0 || !workCopy.Write(block, read)) return CopyOutcome::Failed;
-    copied += read;
-    Form1.ProgressBar1.Position = FileProgress(index, count, copied, entry.packedSize);
-    if (read < kBlock || platform::TickCount() - run.messagesHandledAt >= kMessageInterval) HandleMessages(run);
-    if (AbortRequested) return CopyOutcome::Aborted;
-  } while (read == kBlock);
-  return workCopy.Close() ? CopyOutcome::Copied : CopyOutcome::Failed;
+  std::vector<char> piece(kPiece);
+  platform::File workCopy;
+  if (!package.Seek(PackageOffset) || !workCopy.Open(workCopyPath, platform::File::Mode::Create))
+    return CopyOutcome::Failed;
+  int64_t copied = 0, block = kBlock;
+  while (block == kBlock) {
+    const int64_t read = package.Read(piece.data(), std::min<int64_t>(entry.packedSize - copied, kPiece));
+    if (read < 0 || !workCopy.Write(piece.data(), read)) return CopyOutcome::Failed;
+    int64_t walked = 0;
+    do {
+      block = std::min<int64_t>(read - walked, kBlock);
+      walked += block;
+      copied += block;
+      Form1.ProgressBar1.Position = FileProgress(index, count, copied, entry.packedSize);
+      if (block < kBlock || platform::TickCount() - run.messagesHandledAt >= kMessageInterval) HandleMessages(run);
+      if (AbortRequested) return CopyOutcome::Aborted;
+    } while (block == kBlock && walked < read);
+  }
+  return CopyOutcome::Copied;
 }
 
 }  // namespace

@@ -227,8 +227,10 @@ TEST_F(InstallRunTest, ProgressFollowsTheBandsOfTheFiles) {
   for (const auto& r : rounding) EXPECT_EQ(RoundHalfEven(r.first), r.second) << r.first;
 }
 
-// A cabinet of exactly 4,096 bytes is copied in three reads, the last of nothing, each with
-// the bar after it, and on a disk slow enough (10 ms a read) the window messages too.
+// A cabinet of exactly 4,096 bytes is copied in three blocks, the last of nothing. On a disk
+// where a read takes 10 ms the messages are handled after the first block, with the bar at
+// its formula's value; the next block comes with no time passed, and the block of nothing
+// after one more read, which it takes to find the end: the last handlings come 10 ms later.
 TEST_F(InstallRunTest, ACabinetOfWholeBlocksEndsWithAnEmptyRead) {
   std::string cabinet;
   for (size_t filler = 3000;; ++filler) {
@@ -241,14 +243,17 @@ TEST_F(InstallRunTest, ACabinetOfWholeBlocksEndsWithAnEmptyRead) {
   }
   Package("InstallationPath=C:\\App\n", {{"<InstallDir>\\exact.bin", "unused"}}, "", {cabinet});
   sim::Machine().millisecondsPerRead = 10;
-  std::vector<int> positions;
+  std::vector<std::pair<int, uint32_t>> handlings;  // the bar, and the time
   sim::Machine().onProcessMessages = [&] {
-    if (!platform::FileExists("C:\\App\\exact.bin")) positions.push_back(Form1.ProgressBar1.Position);
+    if (!platform::FileExists("C:\\App\\exact.bin"))
+      handlings.push_back({Form1.ProgressBar1.Position, sim::Machine().tickCount});
   };
   ASSERT_EQ(Run(), 0);
   EXPECT_TRUE(platform::FileExists("C:\\App\\exact.bin"));
-  // Before the extraction: after each of the three blocks, and once after the copy.
-  EXPECT_EQ(positions, (std::vector<int>{50, 100, 100, 100}));
+  // Before the extraction: after the first block, after the last, and once after the copy.
+  ASSERT_FALSE(handlings.empty());
+  for (size_t i = handlings.size(); i-- > 0;) handlings[i].second -= handlings[0].second;
+  EXPECT_EQ(handlings, (std::vector<std::pair<int, uint32_t>>{{50, 0}, {100, 10}, {100, 10}}));
 }
 
 // Incompressible bytes, so that a file's cabinet is about as long as the file.
@@ -259,12 +264,10 @@ std::string Noise(size_t size, size_t seed) {
 }
 
 // During a long copy the window messages are handled by time, on a disk where every read takes
-// 1, 3 or 25 ms: never more than 10 ms pass between two handlings beyond the block under way,
-// none comes sooner but the one after the file's last block, and each finds the bar at the
-// formula's value for what has been copied by then.
+// 1, 3 or 25 ms: never more than 10 ms pass between two handlings beyond the read under way,
+// none comes sooner but the one after the file's last block, and each finds the bar moved on.
 TEST_F(InstallRunTest, MessagesAreHandledEveryTenMillisecondsOfACopy) {
-  const std::string big = fixture::MakeCabinet({{"big.bin", Noise(150000, 3)}});
-  const int64_t packed = int64_t(big.size()), blocks = packed / 2048 + 1;  // the last one short
+  const std::string big = fixture::MakeCabinet({{"big.bin", Noise(2000000, 3)}});
   struct Handling {
     uint32_t tick;
     int position;
@@ -290,24 +293,23 @@ TEST_F(InstallRunTest, MessagesAreHandledEveryTenMillisecondsOfACopy) {
     const size_t last = handlings.size() - 2;
     ASSERT_GE(last, first + 3) << perRead;
     ASSERT_EQ(handlings[last].tick, handlings.back().tick) << perRead;
-    ASSERT_EQ(handlings[last].item, "C:\\App\\big.bin") << perRead;
+    EXPECT_EQ(handlings[last].position, 100) << perRead;
     for (size_t i = first + 1; i <= last; ++i) {
       ASSERT_EQ(handlings[i].item, "C:\\App\\big.bin") << perRead;
-      // Block k of big.bin was read (last.tick - tick) / perRead reads before its last one.
-      const int64_t block = blocks - int64_t(handlings[last].tick - handlings[i].tick) / perRead;
       const uint32_t gap = handlings[i].tick - handlings[i - 1].tick;
       // The extraction of small.txt, which handles no messages, may have taken longer: then
-      // they are handled after the first block.
-      if (i > first + 1 || block > 1) {
+      // they are handled after big.bin's first read.
+      if (i > first + 1 || handlings[i].position > FileProgress(1, 2, 2048, int64_t(big.size()))) {
         EXPECT_LE(gap, 10 + perRead - 1) << perRead << ": handling " << i;
       }
       if (i < last) {
         EXPECT_GE(gap, 10u) << perRead << ": handling " << i;
       }
-      EXPECT_EQ(handlings[i].position, FileProgress(1, 2, std::min(block * 2048, packed), packed))
-          << perRead << ": handling " << i << ", block " << block;
+      if (i > first + 1) {
+        EXPECT_GT(handlings[i].position, handlings[i - 1].position) << perRead << ": handling " << i;
+      }
     }
-    EXPECT_EQ(sim::ReadFile("C:\\App\\big.bin").size(), 150000u);
+    EXPECT_EQ(sim::ReadFile("C:\\App\\big.bin").size(), 2000000u);
   }
 }
 
@@ -315,7 +317,7 @@ TEST_F(InstallRunTest, MessagesAreHandledEveryTenMillisecondsOfACopy) {
 // there: no further block is read, and the file is not installed.
 TEST_F(InstallRunTest, ACancelInTheMiddleOfACopyEndsTheRunAfterTheCurrentBlock) {
   Package("InstallationPath=C:\\App\n", {{"<InstallDir>\\small.txt", "s"}, {"<InstallDir>\\big.bin", "unused"}}, "",
-          {"", fixture::MakeCabinet({{"big.bin", Noise(150000, 5)}})});
+          {"", fixture::MakeCabinet({{"big.bin", Noise(2000000, 5)}})});
   sim::Machine().millisecondsPerRead = 1;
   int handlingsDuringBig = 0;
   uint32_t cancelledAt = 0;
