@@ -69,10 +69,10 @@ TEST(FilesContract, FilesReadWriteSeekAndTruncate) {
 
 TEST(FilesContract, NamesMatchWithoutRegardToCase) {
   std::string root = ContractFolder();
-  WriteText(root + "\\Mixed.TXT", "x");
+  WriteText(root + "\\Mixed.TXT", "xyz");
   EXPECT_TRUE(FileExists(root + "\\mixed.txt"));
-  EXPECT_EQ(ReadText(root + "\\MIXED.txt"), "x");
-  WriteText(root + "\\mixed.txt", "y");  // the same file, replaced
+  EXPECT_EQ(ReadText(root + "\\MIXED.txt"), "xyz");
+  WriteText(root + "\\mixed.txt", "y");  // the same file, replaced: nothing of the longer one stays
   EXPECT_EQ(ReadText(root + "\\Mixed.TXT"), "y");
 }
 

@@ -101,13 +101,23 @@ std::string TempFolder() {
   return n > 0 && n < sizeof buffer ? std::string(buffer, n) : std::string();
 }
 
+// A file to write is made with CREATE_NEW wherever it does not exist yet, and truncated only
+// when it does: under Wine on a Linux file system a file made with CREATE_ALWAYS, even a new
+// one, is written out to the disk when it is closed (measured with 100 files of 256 KB: closing
+// them took ten times as long, deleting them forty times), which every work copy paid for.
+namespace {
+HANDLE CreateForWriting(const std::string& path, DWORD disposition) {
+  return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
+                     FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+}  // namespace
+
 bool File::Open(const std::string& path, Mode mode) {
   Close();
-  HANDLE h = mode == Mode::Read
-                 ? CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
-                 : CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                               mode == Mode::CreateNew ? CREATE_NEW : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = mode == Mode::Read ? CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                              OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
+                                : CreateForWriting(path, CREATE_NEW);
+  if (h == INVALID_HANDLE_VALUE && mode == Mode::Create) h = CreateForWriting(path, CREATE_ALWAYS);
   if (h == INVALID_HANDLE_VALUE) return false;
   handle_ = reinterpret_cast<intptr_t>(h);
   return true;
