@@ -11,8 +11,19 @@
 # setup's peak memory depends on the package size.
 #
 # Prints per payload the median time of each, the ratios a/b and a/c and the peak resident
-# memory of the installing Wine process. Goals: a/b <= 1.5, a/c <= 0.85, the setup's peak
+# memory of the installing Wine process. Goals: a/b <= 1.3, a/c <= 0.8, the setup's peak
 # memory no higher than NSIS's and the same for both payloads.
+#
+# Then the time from starting a setup to its first wizard page being shown (bench/first_page.c
+# watches for the window), for the sample package (examples/sample) and for the full payload's
+# package, each against an NSIS installer of the same files to its first page; alternating,
+# medians. Goals: ours no longer than NSIS's, and within 10% between the sample and the full
+# payload (the stub's start-up does not grow with the package). A stub that shows no wizard
+# window is reported as such.
+#
+# The stub measured is the i686 one (build/win) wherever Wine runs 32-bit programs, else the
+# x86_64 twin (build/win64) under 64-bit Wine; --build build/win64 measures the twin under
+# 64-bit Wine on a machine that runs both. The report names the build it measured.
 #
 # usage: bench/install-throughput.sh [--runs N] [--files N] [--mb MB] [--small-mb MB] [--seed S]
 #                                    [--tools abc] [--work DIR] [--build DIR]
@@ -53,8 +64,19 @@ done
 if [ -z "$build" ]; then
   if bash "$root/tests/wine/can-run-32bit.sh"; then build=$root/build/win; else build=$root/build/win64; fi
 fi
+build=$(cd "$build" && pwd)
 stub=$build/setup.exe
 [ -f "$stub" ] || { echo "no setup.exe in $build (build it, or give --build)" >&2; exit 1; }
+# The Wine that runs the stub: from the machine type in its PE header.
+machine=$(python3 -c 'import struct, sys
+data = open(sys.argv[1], "rb").read(4096)
+print(hex(struct.unpack_from("<H", data, struct.unpack_from("<I", data, 0x3c)[0] + 4)[0]))' "$stub")
+case $machine in
+  0x14c) stub_kind="the i686 stub"; export ZX_WINE_ARCH=win32
+         bash "$root/tests/wine/can-run-32bit.sh" || { echo "$stub is 32-bit: this machine cannot run it (--build build/win64)" >&2; exit 1; } ;;
+  0x8664) stub_kind="the x86_64 twin"; export ZX_WINE_ARCH=win64 ;;
+  *) echo "$stub: unknown machine type $machine" >&2; exit 1 ;;
+esac
 export ZX_WINE_DIR=${ZX_WINE_DIR:-$build/wine-bench}
 source "$root/tests/wine/env.sh"
 command -v "$ZX_MINGW-gcc" >/dev/null || { echo "$ZX_MINGW-gcc is missing (scripts/install-deps.sh)" >&2; exit 1; }
@@ -91,14 +113,17 @@ winpath() { local path=${1//\//\\}; printf 'Z:%s' "$path"; }
 
 baseline=$work/fdi_baseline.exe
 "$ZX_MINGW-gcc" -O2 -static -Wall -Wextra -o "$baseline" "$root/bench/fdi_baseline.c" -lcabinet
+first_page=$work/first_page.exe
+"$ZX_MINGW-gcc" -O2 -static -Wall -Wextra -o "$first_page" "$root/bench/first_page.c"
 
 # make_payload DIR MB: the payload (DIR/payload), its list (DIR/manifest: folder, name, size),
 # the per-file cabinets (DIR/cabs, in the payload's folders), the setup package
 # (DIR/package.exe) and the NSIS installer (DIR/nsis.exe). Kept while the parameters match.
+language=$root/tools/resources/languages/English.lng
 make_payload() {
   local dir=$1 size_mb=$2
   local stamp
-  stamp="files=$files mb=$size_mb seed=$seed target=$nsis_target $(cat "$root/bench/install-throughput.sh" "$root/bench/payload_content.py" | sha1sum)"
+  stamp="files=$files mb=$size_mb seed=$seed target=$nsis_target $(cat "$root/bench/install-throughput.sh" "$root/bench/payload_content.py" "$language" | sha1sum)"
   if [ -f "$dir/stamp" ] && [ "$(cat "$dir/stamp")" = "$stamp" ]; then return; fi
   rm -rf "$dir"
   mkdir -p "$dir/payload" "$dir/cabs" "$dir/config"
@@ -151,8 +176,8 @@ for i, ((folder, name, _), cab) in enumerate(zip(entries, cabs)):
     lines.append('%d=<InstallDir>\\%s\\%s?%d?Overwrite?Yes' % (i, folder, name, os.path.getsize(cab)))
 with open(os.path.join(config, 'setup.ini'), 'wb') as f:
     f.write(('\r\n'.join(lines) + '\r\n').encode())
-with open(os.path.join(config, 'English.lng'), 'wb') as f:
-    f.write(b'[Language]\r\nName=English\r\n')
+with open(os.path.join(config, 'English.lng'), 'wb') as f:  # the texts a wizard shows
+    f.write(open(os.environ['LANGUAGE_FILE'], 'rb').read())
 for name, width, height in (('zxwizard.bmp', 500, 314), ('zxheader.bmp', 498, 55)):
     row = (width * 3 + 3) // 4 * 4
     with open(os.path.join(config, name), 'wb') as f:
@@ -261,7 +286,7 @@ sizes=("$small_mb" "$mb")
 for size_mb in "${sizes[@]}"; do
   dir=$work/payload-${size_mb}mb
   echo "preparing the $size_mb MB payload ..." >&2
-  NSIS_TARGET=$nsis_target make_payload "$dir" "$size_mb"
+  NSIS_TARGET=$nsis_target LANGUAGE_FILE=$language make_payload "$dir" "$size_mb"
   make_package "$dir"
   log=$dir/times
   : >"$log"
@@ -276,13 +301,79 @@ for size_mb in "${sizes[@]}"; do
   done
 done
 
-python3 - "$work" "$small_mb" "$mb" "$files" "$runs" "$stub" "$ZX_ARCH" <<'PY'
+# The time to the first wizard page: the sample's package and the full payload's, each against
+# an NSIS installer of the same files. Each run starts the setup without /s; first_page.exe
+# reports when the page shows and ends the setup.
+pages=$work/first-page
+mkdir -p "$pages"
+: >"$pages/times"
+sample_project=$build/examples/sample/project
+if [ -d "$sample_project" ] && [ -x "$root/build/host/mkpackage" ]; then
+  echo "preparing the sample's packages ..." >&2
+  "$root/build/host/mkpackage" "$sample_project" -o "$pages/sample.exe" --stub "$stub" >"$pages/mkpackage.log" 2>&1 ||
+    { cat "$pages/mkpackage.log" >&2; exit 1; }
+  # NSIS with the sample's [Files]: each source file into the folder below <InstallDir> that
+  # its target names (other targets into "other").
+  python3 - "$sample_project" "$pages" "$nsis_target" <<'PY'
+import os, sys
+project, out, target = sys.argv[1:4]
+nsi = ['Unicode true', 'Target %s' % target, 'SetCompressor zlib', 'Name "Wren Notes"',
+       'OutFile "%s"' % os.path.join(out, 'sample-nsis.exe'), 'InstallDir "C:\\bench\\nsis-sample"',
+       'RequestExecutionLevel user', 'Section']
+section = None
+for line in open(os.path.join(project, 'setup.ini'), encoding='latin-1'):
+    line = line.strip()
+    if line.startswith('['):
+        section = line
+    elif section == '[Files]' and '=' in line and not line.startswith(';'):
+        fields = line.split('=', 1)[1].split('?')
+        folder = fields[0].rsplit('\\', 1)[0]
+        folder = folder[len('<InstallDir>'):] if folder.startswith('<InstallDir>') else '\\other'
+        nsi += ['  SetOutPath "$INSTDIR%s"' % folder, '  File "%s"' % os.path.join(project, *fields[1].split('/'))]
+nsi.append('SectionEnd')
+open(os.path.join(out, 'sample.nsi'), 'w').write('\n'.join(nsi) + '\n')
+PY
+  makensis -V1 "$pages/sample.nsi" >"$pages/makensis.log" || { cat "$pages/makensis.log" >&2; exit 1; }
+  page_packages=("sample:$pages/sample.exe:$pages/sample-nsis.exe")
+else
+  echo "no sample project in $build or no build/host/mkpackage: the sample's first page is not measured" >&2
+  page_packages=()
+fi
+page_packages+=("full:$work/payload-${mb}mb/package.exe:$work/payload-${mb}mb/nsis.exe")
+
+# first_page_one NAME KIND FILE LOG: one start of FILE to its first page; appends "NAME KIND
+# milliseconds" (or "NAME KIND ended CODE") to LOG.
+first_page_one() {
+  local name=$1 kind=$2 file=$3 log=$4 class=TForm1 result
+  [ "$kind" = ours ] || class='#32770'
+  rm -rf "$drive_c"/users/*/Temp/ZXTMP* "$drive_c"/users/*/Temp/ns*.tmp
+  result=$(timeout -k 5 120 "$ZX_WINE" "$first_page" "$class" "$(winpath "$file")" </dev/null 2>/dev/null | tr -d '\r')
+  case $result in
+    first-page\ *) echo "$name $kind ${result#first-page }" >>"$log" ;;
+    ended\ *) echo "$name $kind $result" >>"$log" ;;
+    *) echo "  ($name, $kind) no first page: ${result:-no answer}" >&2 ;;
+  esac
+}
+for entry in "${page_packages[@]}"; do
+  IFS=: read -r name ours nsis <<<"$entry"
+  echo "first page, $name ..." >&2
+  first_page_one "$name" ours "$ours" "$pages/warmup"
+  first_page_one "$name" nsis "$nsis" "$pages/warmup"
+  for run in $(seq "$runs"); do
+    first_page_one "$name" ours "$ours" "$pages/times"
+    first_page_one "$name" nsis "$nsis" "$pages/times"
+  done
+done
+rm -rf "$drive_c"/users/*/Temp/ZXTMP* "$drive_c"/users/*/Temp/ns*.tmp
+
+python3 - "$work" "$small_mb" "$mb" "$files" "$runs" "$stub" "$ZX_ARCH" "$stub_kind" <<'PY'
 import os, statistics, sys
-work, small, large, files, runs, stub, arch = sys.argv[1:8]
+work, small, large, files, runs, stub, arch, kind = sys.argv[1:9]
 names = {'a': 'ours (setup.exe /s)', 'b': 'FDI baseline', 'c': 'NSIS zlib (/S)'}
 peaks = {}
-print('install throughput under Wine (%s), %s runs each, alternating; stub %s, %d bytes' %
-      (arch, runs, stub, os.path.getsize(stub)))
+print('measured: %s %s (%d bytes) under %s Wine' %
+      (kind, stub, os.path.getsize(stub), '32-bit' if arch == 'win32' else '64-bit'))
+print('install throughput, %s runs each, alternating' % runs)
 for size in (small, large):
     dir = os.path.join(work, 'payload-%smb' % size)
     sizes = sorted(int(l.split('\t')[2]) for l in open(os.path.join(dir, 'manifest')))
@@ -311,9 +402,9 @@ for size in (small, large):
               (tool, names[tool], median[tool], min(t), max(t), len(t), payload / 2**20 / median[tool],
                peaks[(tool, size)]))
     if 'a' in median and 'b' in median:
-        print('  a/b = %.2f  (goal <= 1.5)' % (median['a'] / median['b']))
+        print('  a/b = %.2f  (goal <= 1.3)' % (median['a'] / median['b']))
     if 'a' in median and 'c' in median:
-        print('  a/c = %.2f  (goal <= 0.85)' % (median['a'] / median['c']))
+        print('  a/c = %.2f  (goal <= 0.8)' % (median['a'] / median['c']))
 print()
 for size in (small, large):
     if ('a', size) in peaks and ('c', size) in peaks:
@@ -322,6 +413,36 @@ for size in (small, large):
 if ('a', small) in peaks and ('a', large) in peaks:
     print('peak memory of ours, %s MB against %s MB payload: %+.1f MB  (goal: about 0, independent of the package size)' %
           (large, small, peaks[('a', large)] - peaks[('a', small)]))
+
+print()
+print('time to the first wizard page, %s runs each, alternating (median)' % runs)
+pages, ended = {}, {}
+for line in open(os.path.join(work, 'first-page', 'times')):
+    fields = line.split()
+    if fields[2] == 'ended':
+        ended[(fields[0], fields[1])] = fields[3]
+    else:
+        pages.setdefault((fields[0], fields[1]), []).append(float(fields[2]))
+labels = {'sample': 'sample (examples/sample)', 'full': '%s MB payload' % large}
+for name in ('sample', 'full'):
+    if not any(key[0] == name for key in list(pages) + list(ended)):
+        continue
+    shown = []
+    for tool in ('ours', 'nsis'):
+        if (name, tool) in pages:
+            shown.append('%s %.0f ms' % (tool, statistics.median(pages[(name, tool)])))
+        elif (name, tool) in ended:
+            shown.append('%s: no page shown, the setup ended with exit code %s' % (tool, ended[(name, tool)]))
+    line = '  %-26s %s' % (labels[name] + ':', ', '.join(shown))
+    if (name, 'ours') in pages and (name, 'nsis') in pages:
+        line += '  ours/NSIS = %.2f (goal <= 1)' % (statistics.median(pages[(name, 'ours')]) /
+                                                   statistics.median(pages[(name, 'nsis')]))
+    print(line)
+if ('sample', 'ours') in pages and ('full', 'ours') in pages:
+    print('  ours, %s MB payload against the sample: %.2f  (goal: within 10%%)' %
+          (large, statistics.median(pages[('full', 'ours')]) / statistics.median(pages[('sample', 'ours')])))
+if ('sample', 'ours') in ended or ('full', 'ours') in ended:
+    print('  (this stub shows no wizard window yet: ours is measured once it does)')
 PY
 echo "load average before / after: $load_before / $(cut -d' ' -f1-3 /proc/loadavg) ($(nproc) CPUs; other work skews the figures)"
 echo "benchmark time: $((SECONDS - started)) s"

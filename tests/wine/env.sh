@@ -13,7 +13,9 @@ if [ -z "${ZX_WINE_DIR:-}" ]; then
   return 1 2>/dev/null || exit 1
 fi
 
-if bash "$(dirname "${BASH_SOURCE[0]}")/can-run-32bit.sh"; then
+# ZX_WINE_ARCH=win64 asks for 64-bit Wine where 32-bit Wine would be chosen (the benchmark of
+# the x86_64 twin on a machine that runs both).
+if [ "${ZX_WINE_ARCH:-}" != win64 ] && bash "$(dirname "${BASH_SOURCE[0]}")/can-run-32bit.sh"; then
   ZX_ARCH=win32
   ZX_WINE=/usr/lib/wine/wine
   ZX_WINESERVER=/usr/lib/wine/wineserver32
