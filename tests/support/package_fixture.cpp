@@ -19,6 +19,12 @@ Files ValidConfiguration(const std::string& setupIni) {
           {"zxheader.bmp", Bitmap24(498, 55)}};
 }
 
+std::string Noise(size_t size, size_t seed) {
+  std::string noise(size, '\0');
+  for (size_t i = 0, x = seed; i < size; ++i) noise[i] = char((x = x * 1103515245 + 12345) >> 16);
+  return noise;
+}
+
 std::string MakeCabinet(const Files& files) {
   std::vector<cabtest::CabEntry> entries;
   for (const auto& file : files) entries.push_back({file.first, file.second});

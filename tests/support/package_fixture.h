@@ -18,6 +18,9 @@ Files ValidConfiguration(const std::string& setupIni = "[Setup]\nAppName=Demo\n"
 // An MSZIP cabinet made by gcab from the files (flat names).
 std::string MakeCabinet(const Files& files);
 
+// Incompressible bytes from a seed, so that a file's cabinet is about as long as the file.
+std::string Noise(size_t size, size_t seed);
+
 enum class Placement { FixedOffset, Trailer };
 
 // Stub bytes (padded to the fixed offset for FixedOffset, else of `stubSize`), the size field,

@@ -2,6 +2,7 @@
 // acting on the window's controls only, the window showing the model's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/startup.h"
@@ -9,6 +10,7 @@
 #include "package/workdir.h"
 #include "platform/files.h"
 #include "platform/sim/sim.h"
+#include "package_fixture.h"
 #include "process_run.h"
 #include "wizard_fixture.h"
 
@@ -105,6 +107,24 @@ TEST(FormWindowTest, TheUserWalksFromStartUpToFinishOnTheWindow) {
   EXPECT_FALSE(sim::Machine().window.open);
   EXPECT_EQ(sim::ReadFile("C:\\Typed\\wren.txt"), "notes");
   EXPECT_FALSE(platform::FolderExists(WorkDir));
+}
+
+// The run sets the bar after every block; the window is told only when its value changed. On
+// a disk that takes 10 ms a read the messages are handled after every 64 KB of a 1 MB file.
+TEST(FormWindowTest, TheBarOnTheWindowIsSetOnlyWhenItsValueChanges) {
+  fixture::WriteWizard("DialogReady=1\nDialogFinish=1\n", {}, "",
+                       {{"<InstallDir>\\big.bin", fixture::Noise(1000000, 9)}});
+  sim::Machine().millisecondsPerRead = 10;
+  Then([] { sim::ClickControl(kBtnNext); });  // ready: Install
+  Then([] { sim::ClickControl(kBtnNext); });  // finish
+  EXPECT_EQ(RunSetupToEnd(), 0);
+  const std::vector<int>& sets = Shown(kProgressBar1).positionsSet;
+  std::string shown;
+  for (int position : sets) shown += std::to_string(position) + " ";
+  EXPECT_GE(sets.size(), 10u) << shown;
+  EXPECT_TRUE(std::adjacent_find(sets.begin(), sets.end()) == sets.end()) << shown;
+  EXPECT_TRUE(std::is_sorted(sets.begin(), sets.end())) << shown;
+  EXPECT_EQ(sets.back(), 100) << shown;
 }
 
 TEST(FormWindowTest, TheCloseBoxAsksAndOnlyYesEndsWithThree) {

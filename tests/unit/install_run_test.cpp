@@ -256,18 +256,11 @@ TEST_F(InstallRunTest, ACabinetOfWholeBlocksEndsWithAnEmptyRead) {
   EXPECT_EQ(handlings, (std::vector<std::pair<int, uint32_t>>{{50, 0}, {100, 10}, {100, 10}}));
 }
 
-// Incompressible bytes, so that a file's cabinet is about as long as the file.
-std::string Noise(size_t size, size_t seed) {
-  std::string noise(size, '\0');
-  for (size_t i = 0, x = seed; i < size; ++i) noise[i] = char((x = x * 1103515245 + 12345) >> 16);
-  return noise;
-}
-
 // During a long copy the window messages are handled by time, on a disk where every read takes
 // 1, 3 or 25 ms: never more than 10 ms pass between two handlings beyond the read under way,
 // none comes sooner but the one after the file's last block, and each finds the bar moved on.
 TEST_F(InstallRunTest, MessagesAreHandledEveryTenMillisecondsOfACopy) {
-  const std::string big = fixture::MakeCabinet({{"big.bin", Noise(2000000, 3)}});
+  const std::string big = fixture::MakeCabinet({{"big.bin", fixture::Noise(2000000, 3)}});
   struct Handling {
     uint32_t tick;
     int position;
@@ -317,7 +310,7 @@ TEST_F(InstallRunTest, MessagesAreHandledEveryTenMillisecondsOfACopy) {
 // there: no further block is read, and the file is not installed.
 TEST_F(InstallRunTest, ACancelInTheMiddleOfACopyEndsTheRunAfterTheCurrentBlock) {
   Package("InstallationPath=C:\\App\n", {{"<InstallDir>\\small.txt", "s"}, {"<InstallDir>\\big.bin", "unused"}}, "",
-          {"", fixture::MakeCabinet({{"big.bin", Noise(2000000, 5)}})});
+          {"", fixture::MakeCabinet({{"big.bin", fixture::Noise(2000000, 5)}})});
   sim::Machine().millisecondsPerRead = 1;
   int handlingsDuringBig = 0;
   uint32_t cancelledAt = 0;
@@ -340,9 +333,7 @@ TEST_F(InstallRunTest, ACancelInTheMiddleOfACopyEndsTheRunAfterTheCurrentBlock) 
 TEST_F(InstallRunTest, FailuresEndAsTheirKindSays) {
   const std::string good = fixture::MakeCabinet({{"a.txt", "new"}});
   // Damaged in its last data block: the decoder has begun writing the file when it fails.
-  std::string noise(100000, '\0');
-  for (size_t i = 0, x = 1; i < noise.size(); ++i) noise[i] = char((x = x * 1103515245 + 12345) >> 16);
-  std::string damaged = fixture::MakeCabinet({{"a.txt", noise}});
+  std::string damaged = fixture::MakeCabinet({{"a.txt", fixture::Noise(100000, 1)}});
   damaged.replace(damaged.rfind("CK"), 2, "XX");  // the signature of the last MSZIP block
   const std::string corrupted = "The setup file is corrupted.";
   const std::string failedCabinet = "Error creating file:\r\nC:\\App\\a.txt\r\n\r\nWould you like to continue?";
@@ -411,9 +402,7 @@ TEST_F(InstallRunTest, FailuresEndAsTheirKindSays) {
 
 // A file that did not exist is written in place; a failed extraction leaves nothing of it.
 TEST_F(InstallRunTest, AFailedExtractionOfANewFileLeavesNoPartOfIt) {
-  std::string noise(100000, '\0');
-  for (size_t i = 0, x = 7; i < noise.size(); ++i) noise[i] = char((x = x * 1103515245 + 12345) >> 16);
-  std::string damaged = fixture::MakeCabinet({{"a.txt", noise}});
+  std::string damaged = fixture::MakeCabinet({{"a.txt", fixture::Noise(100000, 7)}});
   damaged.replace(damaged.rfind("CK"), 2, "XX");
   Package("InstallationPath=C:\\App\n", {{"<InstallDir>\\a.txt", "unused"}, {"<InstallDir>\\b.txt", "b"}}, "",
           {damaged});

@@ -57,6 +57,7 @@ struct SimControl {
   std::vector<std::string> items;
   int selection = -1;
   int minimum = 0, maximum = 100, position = 0;
+  std::vector<int> positionsSet;  // every position the program gave a progress bar, in order
   std::string picture;   // the bitmap file
   std::string richText;  // the contents of the file last loaded
 };

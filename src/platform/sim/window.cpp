@@ -129,6 +129,7 @@ void SetControlProgress(int control, int minimum, int maximum, int position) {
     c->minimum = minimum;
     c->maximum = maximum;
     c->position = position;
+    c->positionsSet.push_back(position);
   }
 }
 
