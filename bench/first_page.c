@@ -9,9 +9,14 @@
  * come back to its messages (it answers a WM_NULL): the page it was setting up is complete.
  * Prints "first-page MILLISECONDS"; "ended CODE" when the process ends before any page is shown
  * (a stub without a wizard window); "timeout" after 60 s. The process is ended either way.
+ *
+ * first_page --hold SECONDS keeps the desktop up for that long, as a user's session has it:
+ * under Wine the desktop process (explorer.exe) starts with the first program that needs it
+ * and ends with the last, and starting it costs a few hundred milliseconds.
  */
 #include <windows.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <string.h>
 
 struct Search {
@@ -54,6 +59,11 @@ int main(int argc, char** argv) {
   struct Search search = {0, NULL, NULL};
   DWORD code = 0, result;
   int i;
+  if (argc == 3 && strcmp(argv[1], "--hold") == 0) {
+    GetDesktopWindow();
+    Sleep((DWORD)atoi(argv[2]) * 1000);
+    return 0;
+  }
   if (argc < 3) {
     fprintf(stderr, "usage: first_page CLASS PROGRAM [ARGUMENTS...]\n");
     return 2;
@@ -82,7 +92,7 @@ int main(int argc, char** argv) {
       printf("first-page %.0f\n", (double)(now.QuadPart - start.QuadPart) * 1000.0 / (double)frequency.QuadPart);
       break;
     }
-    if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) {
+    if (WaitForSingleObject(process.hProcess, 5) == WAIT_OBJECT_0) {
       GetExitCodeProcess(process.hProcess, &code);
       printf("ended %lu\n", code);
       break;

@@ -97,7 +97,9 @@ work=$(cd "$work" && pwd)
 # The Wine fixture (Xvfb and the prefix): a running one of this Wine state is used as it is
 # (its stop.sh ends the wineserver kept alive here); one started here is ended at the exit.
 own_fixture=0
+holder=""
 cleanup() {
+  [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
   [ "$own_fixture" = 0 ] || bash "$root/tests/wine/stop.sh" >/dev/null
   [ "$remove_work" = 0 ] || rm -rf "$work"
 }
@@ -171,6 +173,8 @@ cabs = [os.path.join(dir, 'cabs', *folder.split('\\'), name + '.cab') for folder
 config = os.path.join(dir, 'config')
 lines = ['[Setup]', 'AppName=Install benchmark', 'AppVersion=1.0', 'InstallationPath=C:\\bench\\ours',
          'FilesCount=%d' % len(entries), 'FilesSize=%d' % sum(int(n) for _, _, n in entries), 'Uninstall=1',
+         # the wizard's pages, for a start without /s
+         'DialogWelcome=1', 'DialogDestinationFolder=1', 'DialogReady=1', 'DialogFinish=1',
          '', '[Files]']
 for i, ((folder, name, _), cab) in enumerate(zip(entries, cabs)):
     lines.append('%d=<InstallDir>\\%s\\%s?%d?Overwrite?Yes' % (i, folder, name, os.path.getsize(cab)))
@@ -354,6 +358,10 @@ first_page_one() {
     *) echo "  ($name, $kind) no first page: ${result:-no answer}" >&2 ;;
   esac
 }
+# The desktop stays up meanwhile, as in a user's session (first_page.c says why).
+"$ZX_WINE" "$first_page" --hold 3600 </dev/null >/dev/null 2>&1 &
+holder=$!
+sleep 1
 for entry in "${page_packages[@]}"; do
   IFS=: read -r name ours nsis <<<"$entry"
   echo "first page, $name ..." >&2
@@ -364,6 +372,9 @@ for entry in "${page_packages[@]}"; do
     first_page_one "$name" nsis "$nsis" "$pages/times"
   done
 done
+kill "$holder" 2>/dev/null || true
+wait "$holder" 2>/dev/null || true
+holder=""
 rm -rf "$drive_c"/users/*/Temp/ZXTMP* "$drive_c"/users/*/Temp/ns*.tmp
 
 python3 - "$work" "$small_mb" "$mb" "$files" "$runs" "$stub" "$ZX_ARCH" "$stub_kind" <<'PY'
