@@ -69,14 +69,14 @@ void HandleMessages(FileRun& run) {
 
 enum class CopyOutcome { Copied, Failed, Aborted };
 
-// The cabinet copied out of the package and walked in blocks of 2,048 bytes: after each block
-// the bar is set and a confirmed cancel ends the copy, and the window messages are handled
-// after the last block and whenever kMessageInterval has passed. A cabinet that ends on a
-// whole block (or a package that does) ends with a block of nothing.
+// The cabinet copied out of the package into the work copy, which stays open for its
+// extraction, and walked in blocks of 2,048 bytes: after each block the bar is set and a
+// confirmed cancel ends the copy, and the window messages are handled after the last block and
+// whenever kMessageInterval has passed. A cabinet that ends on a whole block (or a package that
+// does) ends with a block of nothing.
 CopyOutcome CopyCabinet(platform::File& package, const FileEntry& entry, int index, int count,
-                        const std::string& workCopyPath, FileRun& run) {
+                        const std::string& workCopyPath, platform::File& workCopy, FileRun& run) {
   std::vector<char> piece(kPiece);
-  platform::File workCopy;
   if (!package.Seek(PackageOffset) || !workCopy.Open(workCopyPath, platform::File::Mode::Create))
     return CopyOutcome::Failed;
   int64_t copied = 0, block = kBlock;
@@ -150,7 +150,8 @@ FileOutcome InstallPackagedFile(platform::File& package, int index, int count, F
   if (!CreateTargetFolders(entry, run)) return FileOutcome::Fatal;
 
   const std::string workCopy = WorkDir + "\\file.cab";
-  switch (CopyCabinet(package, entry, index, count, workCopy, run)) {
+  platform::File workCopyFile;
+  switch (CopyCabinet(package, entry, index, count, workCopy, workCopyFile, run)) {
     case CopyOutcome::Aborted: return FileOutcome::Aborted;
     case CopyOutcome::Failed:
       ShowRunBox(FormatMessage(kFileAccessDenied, workCopy), platform::Icon::Error,
@@ -160,7 +161,11 @@ FileOutcome InstallPackagedFile(platform::File& package, int index, int count, F
   }
   HandleMessages(run);
   PackageOffset += entry.packedSize;
-  if (ExtractCabinet(workCopy, path::FolderOf(entry.target))) {
+  // Read through the handle it was written with: opening it again would cost calls into the
+  // system, under Wine round trips to its server.
+  const bool extracted = ExtractCabinet(workCopyFile, path::FolderOf(entry.target));
+  workCopyFile.Close();
+  if (extracted) {
     platform::RemoveFile(workCopy);
     if (entry.removeOnUninstall) run.installedFiles.push_back(entry.target);
     return FileOutcome::Done;

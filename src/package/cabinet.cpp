@@ -148,7 +148,12 @@ bool IsSafeStoredName(const std::string& storedName) {
   return true;
 }
 
-bool ExtractCabinet(const std::string& cabinetPath, const std::string& targetFolder) {
+bool ExtractCabinet(platform::File& cabinet, const std::string& targetFolder) {
   FolderWriter writer(targetFolder);
-  return platform::DecodeCabinet(cabinetPath, writer);
+  return platform::DecodeCabinet(cabinet, writer);
+}
+
+bool ExtractCabinet(const std::string& cabinetPath, const std::string& targetFolder) {
+  platform::File cabinet;
+  return cabinet.Open(cabinetPath, platform::File::Mode::Read) && ExtractCabinet(cabinet, targetFolder);
 }

@@ -12,7 +12,11 @@
 #pragma once
 #include <string>
 
+#include "platform/files.h"
+
 bool ExtractCabinet(const std::string& cabinetPath, const std::string& targetFolder);
+// The same from a cabinet file already open for reading (read from its start).
+bool ExtractCabinet(platform::File& cabinet, const std::string& targetFolder);
 
 // Whether a stored name stays inside the folder it is extracted into.
 bool IsSafeStoredName(const std::string& storedName);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 namespace platform {
 
 struct CabinetFile {
@@ -26,9 +28,11 @@ class CabinetSink {
   ~CabinetSink() = default;
 };
 
-// Decodes every file of a single cabinet in stored order. False when the library cannot be
-// loaded, the cabinet cannot be opened, is not a cabinet, is corrupt or truncated, or the
-// sink refused. A file the sink has begun may then be left incomplete.
-bool DecodeCabinet(const std::string& cabinetPath, CabinetSink& sink);
+// Decodes every file of a single cabinet in stored order, read from the start of a file open
+// for reading (it may be open for writing too: a cabinet just written is read through the same
+// handle, with no second opening). False when the library cannot be loaded, the file is not
+// open, is not a cabinet, is corrupt or truncated, or the sink refused. A file the sink has
+// begun may then be left incomplete.
+bool DecodeCabinet(File& cabinet, CabinetSink& sink);
 
 }  // namespace platform

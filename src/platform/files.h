@@ -78,6 +78,8 @@ class File {
 
   bool Open(const std::string& path, Mode mode);  // false leaves the file closed
   bool IsOpen() const { return handle_ != kClosed; }
+  // The system's handle (the simulation's descriptor), for the platform layer's own use.
+  intptr_t Handle() const { return handle_; }
   // Bytes read (0 at the end of the file), or -1 on an error.
   int64_t Read(void* buffer, int64_t count);
   bool Write(const void* buffer, int64_t count);  // all bytes or false

@@ -113,13 +113,16 @@ TEST_F(CabinetContract, EveryDamageIsFalse) {
   EXPECT_FALSE(ExtractCabinet(root_ + "\\missing.cab", target_));
 }
 
+// The cabinet is read through the handle it was just written with, from its start.
 TEST_F(CabinetContract, DecoderReportsStoredFieldsInOrder) {
   std::string cab = GcabCabinet();
   cabtest::SetStoredAttributes(cab, 1, 0x61);
-  WriteText(cab_, cab);
+  platform::File file;
+  ASSERT_TRUE(file.Open(cab_, platform::File::Mode::Create));
+  ASSERT_TRUE(file.Write(cab.data(), int64_t(cab.size())));
 
   cabtest::RecordingSink sink;
-  ASSERT_TRUE(DecodeCabinet(cab_, sink));
+  ASSERT_TRUE(DecodeCabinet(file, sink));
   ASSERT_EQ(sink.files.size(), 3u);
   EXPECT_EQ(sink.ends, 3);
   EXPECT_EQ(sink.files[0].name, "readme.txt");
@@ -155,7 +158,9 @@ TEST_F(CabinetContract, ASinkRefusalStopsTheDecoding) {
     sink.refuse = c.step;
     sink.refuseAt = 1;
     sink.throws = c.throws;
-    EXPECT_FALSE(DecodeCabinet(cab_, sink));
+    platform::File file;
+    ASSERT_TRUE(file.Open(cab_, platform::File::Mode::Read));
+    EXPECT_FALSE(DecodeCabinet(file, sink));
     EXPECT_EQ(sink.files.size(), 2u);
     EXPECT_EQ(sink.ends, c.ends);
   }

@@ -165,7 +165,10 @@ TEST(CabinetPlantedChild, ExtractionUsesTheSystemLibrary) {
   const std::string cab = std::string(temp) + "planted" + std::to_string(GetCurrentProcessId()) + ".cab";
   ASSERT_TRUE(WriteBytes(cab, GcabCabinet()));
   cabtest::RecordingSink sink;
-  EXPECT_TRUE(platform::DecodeCabinet(cab, sink));
+  platform::File file;
+  ASSERT_TRUE(file.Open(cab, platform::File::Mode::Read));
+  EXPECT_TRUE(platform::DecodeCabinet(file, sink));
+  file.Close();
   DeleteFileA(cab.c_str());
   char system[MAX_PATH + 1];
   GetSystemDirectoryA(system, sizeof system);

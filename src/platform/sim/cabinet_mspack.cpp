@@ -17,36 +17,29 @@ namespace platform {
 
 namespace {
 
-// libmspack opens the cabinet for reading, and for writing nothing but the file that the
-// current extraction goes to, which is always the sink.
+// libmspack opens the cabinet for reading, which is always the caller's open file whatever
+// name it asks for, and for writing nothing but the file that the current extraction goes to,
+// which is always the sink.
 struct Stream {
   CabinetSink* sink = nullptr;  // set for the sink's stream only
-  File file;
+  File* file = nullptr;         // the cabinet, which stays the caller's
   int64_t position = 0;
 };
 
 struct System {
   mspack_system base;  // first, so that libmspack's self pointer is ours
   Stream sinkStream;
+  File* cabinet;
 };
 
 Stream* StreamOf(mspack_file* file) { return reinterpret_cast<Stream*>(file); }
 
-mspack_file* OpenStream(mspack_system* self, const char* filename, int mode) {
+mspack_file* OpenStream(mspack_system* self, const char*, int mode) {
   System* system = reinterpret_cast<System*>(self);
   if (mode == MSPACK_SYS_OPEN_WRITE) return reinterpret_cast<mspack_file*>(&system->sinkStream);
-  if (mode != MSPACK_SYS_OPEN_READ) return nullptr;
+  if (mode != MSPACK_SYS_OPEN_READ || !system->cabinet->Seek(0)) return nullptr;
   Stream* stream = new (std::nothrow) Stream;
-  if (!stream) return nullptr;
-  bool opened = false;
-  try {
-    opened = stream->file.Open(filename, File::Mode::Read);
-  } catch (...) {
-  }
-  if (!opened) {
-    delete stream;
-    return nullptr;
-  }
+  if (stream) stream->file = system->cabinet;
   return reinterpret_cast<mspack_file*>(stream);
 }
 
@@ -58,7 +51,7 @@ void CloseStream(mspack_file* file) {
 int ReadStream(mspack_file* file, void* buffer, int bytes) {
   Stream* stream = StreamOf(file);
   if (stream->sink || bytes < 0) return -1;
-  int64_t n = stream->file.Read(buffer, bytes);
+  int64_t n = stream->file->Read(buffer, bytes);
   if (n < 0) return -1;
   stream->position += n;
   return int(n);
@@ -82,13 +75,13 @@ int SeekStream(mspack_file* file, off_t offset, int mode) {
   if (mode == MSPACK_SYS_SEEK_CUR) {
     base = stream->position;
   } else if (mode == MSPACK_SYS_SEEK_END) {
-    base = stream->file.Size();
+    base = stream->file->Size();
     if (base < 0) return -1;
   } else if (mode != MSPACK_SYS_SEEK_START) {
     return -1;
   }
   int64_t to = base + int64_t(offset);
-  if (to < 0 || !stream->file.Seek(to)) return -1;
+  if (to < 0 || !stream->file->Seek(to)) return -1;
   stream->position = to;
   return 0;
 }
@@ -113,20 +106,22 @@ uint16_t DosTime(const mscabd_file& f) {
 
 }  // namespace
 
-bool DecodeCabinet(const std::string& cabinetPath, CabinetSink& sink) {
+bool DecodeCabinet(File& cabinet, CabinetSink& sink) {
+  if (!cabinet.IsOpen()) return false;
   System system;
   system.base = mspack_system{OpenStream, CloseStream, ReadStream, WriteStream, SeekStream, TellStream,
                               Message,    Alloc,       Free,       Copy,        nullptr};
   system.sinkStream.sink = &sink;
+  system.cabinet = &cabinet;
 
   mscab_decompressor* decompressor = mspack_create_cab_decompressor(&system.base);
   if (!decompressor) return false;
   bool ok = false;
-  if (mscabd_cabinet* cabinet = decompressor->open(decompressor, cabinetPath.c_str())) {
+  if (mscabd_cabinet* opened = decompressor->open(decompressor, "cabinet")) {
     ok = true;
     // A throwing sink refuses; the decompressor is released all the same.
     try {
-      for (mscabd_file* f = cabinet->files; ok && f; f = f->next) {
+      for (mscabd_file* f = opened->files; ok && f; f = f->next) {
         CabinetFile file;
         file.name = f->filename ? f->filename : "";
         file.size = f->length;
@@ -140,7 +135,7 @@ bool DecodeCabinet(const std::string& cabinetPath, CabinetSink& sink) {
     } catch (...) {
       ok = false;
     }
-    decompressor->close(decompressor, cabinet);
+    decompressor->close(decompressor, opened);
   }
   mspack_destroy_cab_decompressor(decompressor);
   return ok;

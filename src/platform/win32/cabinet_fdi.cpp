@@ -5,9 +5,10 @@
 //
 // FDI reads the cabinet through our callbacks, which know nothing but the handle they are
 // given. Every handle we hand out therefore points at a Stream that says what it is: the
-// cabinet file (a Win32 handle, opened by the open callback) or the sink of the current call
-// (returned from the copy notification, so that FDI writes a file's data straight into it).
-// No file is opened for output here; writing files out is the caller's.
+// cabinet file (the caller's open file, which the open callback hands out whatever name FDI
+// asks for) or the sink of the current call (returned from the copy notification, so that FDI
+// writes a file's data straight into it). No file is opened here; writing files out is the
+// caller's.
 #include <cstdio>
 #include <cstdlib>
 
@@ -64,19 +65,18 @@ Stream* StreamOf(INT_PTR hf) { return reinterpret_cast<Stream*>(hf); }
 FNALLOC(Alloc) { return std::malloc(cb ? cb : 1); }
 FNFREE(Free) { std::free(pv); }
 
-// FDI opens nothing but cabinets, and only for reading.
+// The cabinet of the current call, which stays the caller's: FDI's close leaves it open.
+HANDLE Cabinet = INVALID_HANDLE_VALUE;
+
+// FDI opens nothing but the cabinet, and only for reading.
 FNOPEN(Open) {
+  (void)pszFile;
   (void)pmode;
-  if ((oflag & (_O_WRONLY | _O_RDWR | _O_CREAT)) != 0) return -1;
-  HANDLE h = CreateFileA(pszFile, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                         FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return -1;
-  Stream* stream = static_cast<Stream*>(std::malloc(sizeof(Stream)));
-  if (!stream) {
-    CloseHandle(h);
+  if ((oflag & (_O_WRONLY | _O_RDWR | _O_CREAT)) != 0 || SetFilePointer(Cabinet, 0, nullptr, FILE_BEGIN) != 0)
     return -1;
-  }
-  stream->file = h;
+  Stream* stream = static_cast<Stream*>(std::malloc(sizeof(Stream)));
+  if (!stream) return -1;
+  stream->file = Cabinet;
   stream->sink = nullptr;
   stream->failed = false;
   return reinterpret_cast<INT_PTR>(stream);
@@ -113,10 +113,8 @@ FNWRITE(Write) {
 // The sink's stream belongs to the call; FDI closes it too when it gives up inside a file.
 FNCLOSE(Close) {
   Stream* stream = StreamOf(hf);
-  if (stream->sink) return 0;
-  BOOL closed = CloseHandle(stream->file);
-  std::free(stream);
-  return closed ? 0 : -1;
+  if (!stream->sink) std::free(stream);
+  return 0;
 }
 
 FNSEEK(Seek) {
@@ -164,21 +162,20 @@ FNFDINOTIFY(Notify) {
 
 }  // namespace
 
-bool DecodeCabinet(const std::string& cabinetPath, CabinetSink& sink) {
+bool DecodeCabinet(File& cabinet, CabinetSink& sink) {
   const Fdi* fdi = LoadFdi();
-  if (!fdi) return false;
-
-  // FDICopy takes the folder (with its backslash) and the name apart and joins them again.
-  size_t cut = cabinetPath.find_last_of("\\/:");
-  std::string folder = cut == std::string::npos ? std::string() : cabinetPath.substr(0, cut + 1);
-  std::string name = cut == std::string::npos ? cabinetPath : cabinetPath.substr(cut + 1);
+  if (!fdi || !cabinet.IsOpen()) return false;
 
   // One context serves every cabinet of the process: creating one allocates the decoders.
   static ERF erf = {};
   static HFDI context = fdi->create(Alloc, Free, Open, Read, Write, Close, Seek, cpuUNKNOWN, &erf);
   if (!context) return false;
+  Cabinet = reinterpret_cast<HANDLE>(cabinet.Handle());
   Call call = {{INVALID_HANDLE_VALUE, &sink, false}, false};
-  BOOL copied = fdi->copy(context, &name[0], &folder[0], 0, Notify, nullptr, &call);
+  // FDICopy wants a name and a folder; the open callback needs neither.
+  char name[] = "cabinet", folder[] = "";
+  BOOL copied = fdi->copy(context, name, folder, 0, Notify, nullptr, &call);
+  Cabinet = INVALID_HANDLE_VALUE;
   return copied && !call.inFile && !call.output.failed;
 }
 
