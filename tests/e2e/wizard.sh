@@ -98,22 +98,35 @@ zx_expect_lines owner.log \
 zx_expect_eq "questions" 1 "$(zx_boxes owner.log | grep -c 'text="Are you sure you want to abort the installation?"')"
 zx_expect_eq "work folders" "" "$(zx_leftovers)"
 
-# A large file (incompressible, several seconds of copying under Wine): the install page shown
-# while it copies, Cancel confirmed during the copy.
+# Many large files (incompressible, 225 MB in all; under Wine the copy and extraction of one
+# take a few milliseconds): the install page shown while they are copied, Cancel confirmed
+# during a copy. A click that comes while a file is extracted is handled when the next file's
+# copy begins, so the files give the driver time for its click (each of its steps lets the
+# window settle for 200 ms) before the last copy ends; nothing else comes in between. The files
+# installed before stay, complete; the one being copied, and those after it, are not there.
 zx_case "Cancel confirmed during the copy of a large file"
 zx_set_dpi 96
 cp -r "$project" big && chmod -R u+w big
-head -c 150000000 /dev/urandom >big/big.bin
-sed -i 's/^\(3=<MyDocuments>.*\)$/\1\r\n4=<InstallDir>\\big.bin?big.bin?Overwrite?Yes/' big/setup.ini
+entries=""
+for i in $(seq 4 153); do
+  head -c 1500000 /dev/urandom >"big/big$i.bin"
+  entries+="\\r\\n$i=<InstallDir>\\\\big$i.bin?big$i.bin?Overwrite?Yes"
+done
+sed -i "s/^\(3=<MyDocuments>.*\)\$/\1$entries/" big/setup.ini
 "$ZX_MKPACKAGE" big -o big-setup.exe --stub "$ZX_SETUP" >big-build.log 2>&1 || zx_fail "mkpackage: $(cat big-build.log)"
 zx_clear_temp
 rm -rf "$folder"
 mapfile -d '' steps < <(wiz_to_ready "$(zx_winpath "$ZX_OUT_DIR/pages-96")" 'C:\WizardTest')
 zx_run big.log --answer "&Yes" --window TForm1 "${steps[@]}" --do "click #$wiz_next" --do "wait #150 visible" \
-  --do "shot $(zx_winpath "$ZX_OUT_DIR/pages-96")\\09-install.bmp" --do dump --do "click #$wiz_cancel" -- big-setup.exe
-zx_png pages-96/09-install.bmp
+  --do "click #$wiz_cancel" -- big-setup.exe
 zx_expect_eq "exit code" 5 "$(zx_exit big.log)"
 zx_expect_eq "driver status" 0 "$ZX_DRIVER_STATUS"
-[ ! -e "$folder/big.bin" ] || zx_fail "a partial big.bin is left ($(zx_size "$folder/big.bin") bytes)"
+installed=0
+for i in $(seq 4 153); do
+  [ -e "$folder/big$i.bin" ] || continue
+  installed=$((installed + 1))
+  [ "$(zx_size "$folder/big$i.bin")" = 1500000 ] || zx_fail "a partial big$i.bin is left ($(zx_size "$folder/big$i.bin") bytes)"
+done
+[ "$installed" -lt 150 ] || zx_fail "every large file was installed: the cancel came after the copies"
 zx_expect_eq "work folders" "" "$(zx_leftovers)"
 zx_finish
