@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
   PROCESS_INFORMATION process;
   LARGE_INTEGER frequency, start, now;
   struct Search search = {0, NULL, NULL};
-  DWORD code = 0, result;
+  DWORD code = 0;
+  DWORD_PTR result;
   int i;
   if (argc == 3 && strcmp(argv[1], "--hold") == 0) {
     GetDesktopWindow();
