@@ -67,7 +67,6 @@ ControlView ViewOf(int control) {
       for (const std::string& line : static_cast<const Memo&>(c).Lines) v.text += (v.text.empty() ? "" : "\r\n") + line;
       break;
     case K::RichEdit: v.content = static_cast<const RichEdit&>(c).FileName; break;
-    case K::Image: v.content = static_cast<const Image&>(c).Picture.data; break;
     case K::ProgressBar: {
       const ProgressBar& p = static_cast<const ProgressBar&>(c);
       v.minimum = p.Min, v.maximum = p.Max, v.position = p.Position;
@@ -82,8 +81,12 @@ ControlView ViewOf(int control) {
 void SyncWindow() {
   if (SentToWindow.caption != Form1.Caption) platform::SetWindowCaption(SentToWindow.caption = Form1.Caption);
   for (int i = 0; i < kControlCount; ++i) {
-    ControlView now = ViewOf(i);
     ControlView& sent = SentToWindow.controls[i];
+    if (!platform::ControlMade(i)) {
+      sent = ControlView();  // how it will be made: all of its state is sent then
+      continue;
+    }
+    ControlView now = ViewOf(i);
     const bool newItems = now.items != sent.items;  // a new list has no selection, nor a combo box text
     if (newItems) platform::SetControlItems(i, now.items);
     if (newItems || now.selection != sent.selection) platform::SetControlSelection(i, now.selection);
@@ -91,11 +94,13 @@ void SyncWindow() {
     if (now.checked != sent.checked) platform::SetControlChecked(i, now.checked);
     if (now.minimum != sent.minimum || now.maximum != sent.maximum || now.position != sent.position)
       platform::SetControlProgress(i, now.minimum, now.maximum, now.position);
-    if (now.content != sent.content) {
-      if (kControls[i].kind == K::Image)
-        platform::SetControlPicture(i, now.content);
-      else if (!now.content.empty())
-        platform::LoadControlRichText(i, now.content);  // a file it cannot load leaves the viewer as it was
+    if (kControls[i].kind == K::Image) {
+      // Compared where it is (a picture is large), copied only when it changed.
+      const std::string& picture = static_cast<const Image&>(ModelOf(i)).Picture.data;
+      if (picture != sent.content) platform::SetControlPicture(i, sent.content = picture);
+      now.content = std::move(sent.content);
+    } else if (now.content != sent.content && !now.content.empty()) {
+      platform::LoadControlRichText(i, now.content);  // a file it cannot load leaves the viewer as it was
     }
     if (now.enabled != sent.enabled) platform::SetControlEnabled(i, now.enabled);
     if (now.visible != sent.visible) platform::SetControlVisible(i, now.visible);

@@ -54,6 +54,8 @@ class SimWindowTest : public ::testing::Test {
   void SetUp() override {
     sim::Reset();
     ASSERT_TRUE(platform::CreateMainWindow("Setup", 500, 362, kDesign, recorder.Events()));
+    platform::ShowMainWindow();
+    recorder.syncs = 0;
   }
   Recorder recorder;
 };
@@ -69,6 +71,27 @@ TEST_F(SimWindowTest, ControlsStartAsTheTableSays) {
   EXPECT_TRUE(w.controls[kInside].visible);
   EXPECT_FALSE(sim::Reachable(kInside));  // its panel is hidden
   EXPECT_FALSE(platform::CreateMainWindow("Again", 500, 362, kDesign, {}));  // one window per process
+}
+
+// As the real window makes them: a panel's controls when it is first shown, the window's
+// when it is shown; what is sent to a control before it is made is dropped.
+TEST(SimWindowMakingTest, APanelsControlsAreMadeWhenItIsFirstShown) {
+  sim::Reset();
+  Recorder recorder;
+  ASSERT_TRUE(platform::CreateMainWindow("Setup", 500, 362, kDesign, recorder.Events()));
+  EXPECT_TRUE(platform::ControlMade(kPanel));
+  EXPECT_TRUE(platform::ControlMade(kNext));
+  EXPECT_FALSE(platform::ControlMade(kEdit));
+  platform::SetControlText(kEdit, "D:\Lost");
+  EXPECT_EQ(platform::ControlText(kEdit), "");
+
+  platform::ShowMainWindow();
+  EXPECT_EQ(recorder.syncs, 1);  // the layer above sends what it has for them
+  EXPECT_TRUE(platform::ControlMade(kEdit));
+  EXPECT_EQ(platform::ControlText(kEdit), "C:\\Tool");
+  EXPECT_FALSE(platform::ControlMade(kInside));  // its panel is hidden
+  platform::SetControlVisible(kHiddenPanel, true);
+  EXPECT_TRUE(platform::ControlMade(kInside));
 }
 
 TEST_F(SimWindowTest, TheUserRaisesEventsAndTheProgramDoesNot) {

@@ -10,9 +10,29 @@ namespace {
 
 sim::SimWindow& Win() { return sim::Machine().window; }
 
-sim::SimControl* Live(int control) {
-  sim::SimWindow& w = Win();
-  return w.open && control >= 0 && control < int(w.controls.size()) ? &w.controls[control] : nullptr;
+// Made: outside panels, or in a panel that has been shown (as the real window makes them).
+bool Made(int control) {
+  const sim::SimWindow& w = Win();
+  if (!w.open || control < 0 || control >= int(w.controls.size())) return false;
+  for (int holder = w.controls[control].design.parent; holder != kNoParent; holder = w.controls[holder].design.parent)
+    if (!w.controls[holder].filled) return false;
+  return true;
+}
+
+// A made control; what is sent to one not made yet is dropped.
+sim::SimControl* Live(int control) { return Made(control) ? &Win().controls[control] : nullptr; }
+
+bool IsContainer(const sim::SimControl& c) { return c.design.kind <= ControlKind::RadioGroup; }
+
+// A shown container's controls are made the first time it is shown, with the controls of the
+// containers among them. True when it made them.
+bool Fill(int control) {
+  sim::SimControl* c = Live(control);
+  if (!c || c->filled || !IsContainer(*c)) return false;
+  for (int i = 0; i < int(Win().controls.size()); ++i)
+    for (int at = i; at != kNoParent; at = Win().controls[at].design.parent)
+      if (at == control && IsContainer(Win().controls[i])) Win().controls[i].filled = true;
+  return true;
 }
 
 template <typename F, typename... Args>
@@ -52,6 +72,10 @@ bool CreateMainWindow(const std::string& caption, int width, int height, const s
 
 void ShowMainWindow() {
   if (!Win().open || Win().shown) return;
+  bool made = false;
+  for (int i = 0; i < int(Win().controls.size()); ++i)
+    if (Win().controls[i].visible) made |= Fill(i);
+  if (made) sim::SyncWindow();
   Win().shown = true;
   Win().activationPending = true;
 }
@@ -74,6 +98,8 @@ void CloseMainWindow() { sim::PressCloseBox(); }
 
 bool MainWindowOpen() { return Win().open; }
 
+bool ControlMade(int control) { return Made(control); }
+
 void SetWindowCaption(const std::string& caption) {
   if (Win().open) Win().caption = caption;
 }
@@ -88,7 +114,10 @@ std::string ControlText(int control) {
 }
 
 void SetControlVisible(int control, bool visible) {
-  if (sim::SimControl* c = Live(control)) c->visible = visible;
+  sim::SimControl* c = Live(control);
+  if (!c) return;
+  c->visible = visible;
+  if (visible) Fill(control);
 }
 
 void SetControlEnabled(int control, bool enabled) {

@@ -94,8 +94,9 @@ HWND Child(const char* className, const char* text, DWORD style, const RECT& r, 
 
 // Makes the windows of a parent's children, siblings in their tab order (the order of the
 // windows is the order of the Tab key).
-bool CreateChildren(int holder, HWND parent) {
+bool CreateChildren(int holder, HWND parent, bool withTheirs) {
   WindowState& w = Window();
+  if (holder != kNoParent) w.controls[holder].filled = true;
   std::vector<int> order;
   for (int tab = 0; tab <= kNoTabOrder; ++tab)
     for (int i = 0; i < int(w.controls.size()); ++i)
@@ -103,8 +104,13 @@ bool CreateChildren(int holder, HWND parent) {
   for (int i : order) {
     WindowControl& c = w.controls[i];
     const ControlDesign& d = c.design;
-    c.visible = !(d.style & kHidden);
     if (DrawnByParent(d.kind)) continue;
+    if (d.kind == ControlKind::RichText) {
+      // From the system folder only, never from the folder the setup was started from; loaded
+      // when the first viewer is made.
+      static HMODULE richEdit = LoadLibraryA(SystemFolderFile("riched20.dll").c_str());
+      if (!richEdit) return false;
+    }
     const KindClass& k = kClasses[int(d.kind)];
     RECT r = ScaledRect(d);
     if (IsCombo(d.kind)) r.bottom += Scaled(160);  // the height of the opened list
@@ -112,8 +118,16 @@ bool CreateChildren(int holder, HWND parent) {
     const char* text = d.text ? d.text : "";
     int id = kFirstControlId + i;
     c.hwnd = Child(k.className, text, style, r, parent, id, d.style, k.exStyle);
-    if (!c.hwnd || (IsContainer(d.kind) && !CreateChildren(i, c.hwnd))) return false;
+    if (!c.hwnd || (withTheirs && IsContainer(d.kind) && !CreateChildren(i, c.hwnd, true))) return false;
   }
+  return true;
+}
+
+// Makes a shown container's controls, the first time it is shown. True when it made them.
+bool Fill(int control) {
+  WindowControl& c = Window().controls[control];
+  if (!c.hwnd || c.filled || !IsContainer(c.design.kind)) return false;
+  CreateChildren(control, c.hwnd, true);
   return true;
 }
 
@@ -332,12 +346,6 @@ bool CreateMainWindow(const std::string& caption, int width, int height, const s
       init(&classes);
     }
   }
-  for (const ControlDesign& d : controls)
-    if (d.kind == ControlKind::RichText) {
-      // From the system folder only, never from the folder the setup was started from.
-      static HMODULE richEdit = LoadLibraryA(win32::SystemFolderFile("riched20.dll").c_str());
-      if (!richEdit) return false;
-    }
   HDC screen = GetDC(nullptr);
   w.dpi = GetDeviceCaps(screen, LOGPIXELSY);
   ReleaseDC(nullptr, screen);
@@ -374,14 +382,19 @@ bool CreateMainWindow(const std::string& caption, int width, int height, const s
   for (const ControlDesign& d : controls) {
     w.controls.emplace_back();
     w.controls.back().design = d;
+    w.controls.back().visible = !(d.style & kHidden);
   }
-  if (!win32::CreateChildren(kNoParent, w.hwnd)) return false;
+  if (!win32::CreateChildren(kNoParent, w.hwnd, false)) return false;
   win32::MainWindow() = w.hwnd;
   return true;
 }
 
 void ShowMainWindow() {
   if (!MainWindowOpen()) return;
+  bool made = false;
+  for (int i = 0; i < int(Window().controls.size()); ++i)
+    if (Window().controls[i].visible) made |= win32::Fill(i);
+  if (made) win32::SyncWindow();  // what the program sent to them before they were made
   ShowWindow(Window().hwnd, SW_SHOW);
   UpdateWindow(Window().hwnd);
 }
@@ -401,6 +414,14 @@ void CloseMainWindow() {
 }
 
 bool MainWindowOpen() { return Window().hwnd && !Window().closed; }
+
+bool ControlMade(int control) {
+  const win32::WindowControl* c = win32::Live(control);
+  if (!c) return false;
+  for (int holder = c->design.parent; holder != kNoParent; holder = Window().controls[holder].design.parent)
+    if (!Window().controls[holder].filled) return false;
+  return true;
+}
 
 void SetWindowCaption(const std::string& caption) {
   if (MainWindowOpen()) SetWindowTextA(Window().hwnd, caption.c_str());
@@ -447,6 +468,7 @@ void SetControlVisible(int control, bool visible) {
   WindowControl* c = win32::Live(control);
   if (!c || c->visible == visible) return;
   c->visible = visible;
+  if (visible) win32::Fill(control);
   if (c->hwnd)
     ShowWindow(c->hwnd, visible ? SW_SHOWNA : SW_HIDE);
   else

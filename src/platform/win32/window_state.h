@@ -15,6 +15,7 @@ struct WindowControl {
   HWND hwnd = nullptr;  // none for what its parent draws (pictures, rectangles, bevels)
   std::vector<HWND> options;  // radio groups: one option button per item
   bool visible = true;
+  bool filled = false;  // containers: their controls have been made
   std::string picture;  // pictures: the bitmap file
   HBITMAP background = nullptr;  // panels: their background as last drawn, until it changes
 };

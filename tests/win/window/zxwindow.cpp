@@ -106,6 +106,32 @@ std::string TwoColourBitmap(int width, int height, COLORREF left, COLORREF right
   return data;
 }
 
+// Each control's contents once it has been made (a panel's controls are made when the panel is
+// first shown).
+void SendContents() {
+  static std::vector<bool> sent(kDesign.size());
+  auto madeNow = [](int control) {
+    const bool now = !sent[control] && pw::ControlMade(control);
+    if (now) sent[control] = true;
+    return now;
+  };
+  if (madeNow(kImage1)) pw::SetControlPicture(kImage1, TwoColourBitmap(250, 157, RGB(0, 128, 192), RGB(192, 224, 255)));
+  if (madeNow(kImage2)) pw::SetControlPicture(kImage2, TwoColourBitmap(498, 55, RGB(255, 255, 255), RGB(255, 240, 200)));
+  if (madeNow(kRadio)) {
+    pw::SetControlItems(kRadio, {"Yes, restart now.", "No, later."});
+    pw::SetControlSelection(kRadio, 0);
+  }
+  if (madeNow(kGroupCombo)) {
+    pw::SetControlItems(kGroupCombo, {"Tool", "Accessories\\Tool", "Games\\Tool"});
+    pw::SetControlSelection(kGroupCombo, 0);
+  }
+  if (madeNow(kLanguages)) {
+    pw::SetControlItems(kLanguages, {"English", "French", "German"});
+    pw::SetControlSelection(kLanguages, 0);
+  }
+  if (madeNow(kList)) pw::SetControlItems(kList, {"one", "two"});
+}
+
 void ShowPage(int to) {
   page = to;
   pw::SetControlVisible(kPanel1, page == 1);
@@ -174,16 +200,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   handlers.keyPress = KeyPress;
   handlers.activate = [] { Log("activate"); };
   handlers.closeQuery = CloseQuery;
+  handlers.sync = SendContents;
   if (!pw::CreateMainWindow("Window test", 500, 362, kDesign, handlers)) return 3;
-  pw::SetControlPicture(kImage1, TwoColourBitmap(250, 157, RGB(0, 128, 192), RGB(192, 224, 255)));
-  pw::SetControlPicture(kImage2, TwoColourBitmap(498, 55, RGB(255, 255, 255), RGB(255, 240, 200)));
-  pw::SetControlItems(kRadio, {"Yes, restart now.", "No, later."});
-  pw::SetControlSelection(kRadio, 0);
-  pw::SetControlItems(kGroupCombo, {"Tool", "Accessories\\Tool", "Games\\Tool"});
-  pw::SetControlSelection(kGroupCombo, 0);
-  pw::SetControlItems(kLanguages, {"English", "French", "German"});
-  pw::SetControlSelection(kLanguages, 0);
-  pw::SetControlItems(kList, {"one", "two"});
   ShowPage(1);
   pw::ShowMainWindow();
   pw::RunMessageLoop();
