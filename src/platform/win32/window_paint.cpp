@@ -23,7 +23,9 @@ void DrawPicture(HDC dc, const RECT& r, const std::string& file) {
     width = core->bcWidth;
     height = core->bcHeight;
   }
-  SetStretchBltMode(dc, HALFTONE);
+  // Smoothing only where there is something to smooth: at its own size a picture is copied.
+  const bool ownSize = r.right - r.left == width && r.bottom - r.top == (height < 0 ? -height : height);
+  SetStretchBltMode(dc, ownSize ? COLORONCOLOR : HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);  // as HALFTONE asks after the mode is set
   StretchDIBits(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, 0, 0, width, height < 0 ? -height : height,
                 file.data() + bitsAt, info, DIB_RGB_COLORS, SRCCOPY);
