@@ -13,7 +13,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 export TZ=EST5
 zx_require_setup
 # The host build that holds the tests' scratch folders (wine-tests/NAME) holds the builder.
-ZX_MKPACKAGE=${ZX_MKPACKAGE:-$(realpath -m "$ZX_OUT_DIR/../../mkpackage")}
+zx_require_builder
 ZX_EXTRACT=$ZX_WINDOWS_BUILD_DIR/zxextract.exe
 LANGUAGES=$(cd "$(dirname "${BASH_SOURCE[0]}")/../../tools/resources/languages" && pwd)
 for tool in "$ZX_MKPACKAGE" "$ZX_EXTRACT"; do

@@ -10,8 +10,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 export TZ=UTC LC_ALL=C
 zx_require_setup
 # The host build that holds the tests' scratch folders (wine-tests/NAME) holds the builder.
-ZX_MKPACKAGE=${ZX_MKPACKAGE:-$(realpath -m "$ZX_OUT_DIR/../../mkpackage")}
-[ -f "$ZX_MKPACKAGE" ] || { echo "missing $ZX_MKPACKAGE" >&2; exit 1; }
+zx_require_builder
 english=$ZX_LIB_DIR/../../tools/resources/languages/English.lng
 cd "$ZX_OUT_DIR" || exit 1
 

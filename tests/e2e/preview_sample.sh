@@ -9,8 +9,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 zx_require_setup
 export LC_ALL=C
 command -v lnkinfo >/dev/null || { echo "lnkinfo is missing (Debian's liblnk-utils)" >&2; exit 1; }
-ZX_MKPACKAGE=${ZX_MKPACKAGE:-$(realpath -m "$ZX_OUT_DIR/../../mkpackage")}
-[ -f "$ZX_MKPACKAGE" ] || { echo "missing $ZX_MKPACKAGE" >&2; exit 1; }
+zx_require_builder
 sample=$ZX_WINDOWS_BUILD_DIR/examples/sample/project
 probe=$ZX_WINDOWS_BUILD_DIR/zxplaceholders.exe
 cd "$ZX_OUT_DIR" || exit 1

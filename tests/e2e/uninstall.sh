@@ -6,8 +6,7 @@
 # only to the next start). A note the user added to the installation folder keeps the folder.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 zx_require_setup
-ZX_MKPACKAGE=${ZX_MKPACKAGE:-$(realpath -m "$ZX_OUT_DIR/../../mkpackage")}
-[ -f "$ZX_MKPACKAGE" ] || { echo "missing $ZX_MKPACKAGE" >&2; exit 1; }
+zx_require_builder
 uninstaller=$ZX_WINDOWS_BUILD_DIR/Uninstall.exe
 [ -f "$uninstaller" ] || { echo "missing $uninstaller" >&2; exit 1; }
 cd "$ZX_OUT_DIR" || exit 1

@@ -9,9 +9,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 source "$ZX_LIB_DIR/wizard-walk.sh"
 zx_require_setup
-ZX_MKPACKAGE=${ZX_MKPACKAGE:-$(realpath -m "$ZX_OUT_DIR/../../mkpackage")}
+zx_require_builder
 project=$ZX_WINDOWS_BUILD_DIR/examples/sample/project
-[ -f "$ZX_MKPACKAGE" ] || { echo "missing $ZX_MKPACKAGE" >&2; exit 1; }
 [ -d "$project" ] || { echo "missing $project" >&2; exit 1; }
 cd "$ZX_OUT_DIR" || exit 1
 trap 'zx_set_dpi 96' EXIT

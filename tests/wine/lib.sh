@@ -62,6 +62,12 @@ zx_require_setup() {
   echo "stub: $ZX_SETUP, $(zx_size "$ZX_SETUP") bytes"
 }
 
+# zx_require_builder: ZX_MKPACKAGE, the package builder of the host build (unless given).
+zx_require_builder() {
+  ZX_MKPACKAGE=${ZX_MKPACKAGE:-$(realpath -m "$ZX_OUT_DIR/../../mkpackage")}
+  [ -f "$ZX_MKPACKAGE" ] || { echo "missing $ZX_MKPACKAGE" >&2; exit 1; }
+}
+
 # --- files --------------------------------------------------------------------------------
 
 # zx_digits N: N as a ten-character zero-padded decimal field.
