@@ -5,8 +5,10 @@
  *   CLASS  the class of the setup's main window: "TForm1" for ours, "#32770" for NSIS's
  *
  * The first page counts as shown when a visible top-level window of CLASS belonging to the
- * started process holds a visible, enabled button with a caption, and the window's thread has
- * come back to its messages (it answers a WM_NULL): the page it was setting up is complete.
+ * started process holds a visible, enabled button with a caption, and the process then waits
+ * for input with nothing left to handle (WaitForInputIdle; a WM_NULL answered as well): what
+ * the setup posted to itself once its window showed has run and the window is painted. A
+ * WM_NULL alone is answered before the messages posted to the window.
  * Prints "first-page MILLISECONDS"; "ended CODE" when the process ends before any page is shown
  * (a stub without a wizard window); "timeout" after 60 s. The process is ended either way.
  *
@@ -88,6 +90,7 @@ int main(int argc, char** argv) {
   for (;;) {
     EnumWindows(FindWindowOfProcess, (LPARAM)&search);
     if (search.found) {
+      WaitForInputIdle(process.hProcess, 10000);
       SendMessageTimeoutA(search.found, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result);
       QueryPerformanceCounter(&now);
       printf("first-page %.0f\n", (double)(now.QuadPart - start.QuadPart) * 1000.0 / (double)frequency.QuadPart);

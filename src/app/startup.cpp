@@ -147,6 +147,10 @@ void RunSetup() {
   Application.Title = "Setup";
   ConnectFormHandlers();
   FormCreate();
+  // The first page is set up before the window is first drawn, so the window never shows the
+  // design's state and makes only that page's controls; the installation, when it is the first
+  // page, waits for the activation, as its page needs the window on the screen.
+  if (AnyPageEnabled(1, kReadyPage)) FormActivate();
   ShowFormWindow();
   EndSetup(WizardExitCode());
 }

@@ -14,13 +14,13 @@
 bool PageEnabled[10] = {};
 int CurrentPage = 0;
 
-namespace {
-
 bool AnyPageEnabled(int first, int last) {
   for (int page = first; page <= last; ++page)
     if (PageEnabled[page]) return true;
   return false;
 }
+
+namespace {
 
 // Every page starts from the frame with no page shown and the buttons as the language names them.
 void ResetFrame() {

@@ -20,6 +20,7 @@ extern int CurrentPage;
 // direction (pages 9 and 10 are always on). Entering page 9 runs the installation and shows
 // page 10 before it returns.
 void ShowPage(int page, bool forward);
+bool AnyPageEnabled(int first, int last);  // whether one of pages first to last is on
 
 void BtnNextClick();    // the page's check, then the next page; Finish on page 10
 void BtnBackClick();    // the previous page that is on, without a check

@@ -111,6 +111,37 @@ TEST(FormWindowTest, TheUserWalksFromStartUpToFinishOnTheWindow) {
 
 // The run sets the bar after every block; the window is told only when its value changed. On
 // a disk that takes 10 ms a read the messages are handled after every 64 KB of a 1 MB file.
+// The first page is set up before the window is shown, so its first drawing is that page, not
+// the design's state.
+TEST(FormWindowTest, TheWindowIsFirstDrawnWithTheFirstPage) {
+  fixture::WriteWizard(kPages, kLicence);
+  Then([] { sim::PressCloseBox(); });
+  sim::Machine().answers = {platform::Answer::Yes};
+  EXPECT_EQ(RunSetupToEnd(), 3);
+  const std::vector<sim::SimControl>& drawn = sim::Machine().window.firstDrawn;
+  ASSERT_EQ(drawn.size(), size_t(kControlCount));
+  auto visible = [&drawn](int control) {
+    for (int at = control; at != kNoParent; at = kControls[at].parent)
+      if (!drawn[size_t(at)].visible) return false;
+    return true;
+  };
+  EXPECT_EQ(drawn[kLabel1].text, "Welcome to the Wren wizard");
+  EXPECT_TRUE(visible(kLabel2) && !visible(kComboLng) && !visible(kText1) && !visible(kBtnBack));
+}
+
+// Without a page before it, the installation is the first page: it runs once the window is on
+// the screen, which shows its progress.
+TEST(FormWindowTest, AnInstallationWithoutPagesBeforeItRunsInTheShownWindow) {
+  fixture::WriteWizard("DialogFinish=1\n", {}, "", {{"<InstallDir>\\wren.txt", "notes"}});
+  int processed = 0, hidden = 0;
+  sim::Machine().onProcessMessages = [&] { ++(sim::Machine().window.shown ? processed : hidden); };
+  Then([] { sim::ClickControl(kBtnNext); });  // finish
+  EXPECT_EQ(RunSetupToEnd(), 0);
+  EXPECT_GT(processed, 0);
+  EXPECT_EQ(hidden, 0);
+  EXPECT_EQ(sim::ReadFile("C:\\Wren\\wren.txt"), "notes");
+}
+
 TEST(FormWindowTest, TheBarOnTheWindowIsSetOnlyWhenItsValueChanges) {
   fixture::WriteWizard("DialogReady=1\nDialogFinish=1\n", {}, "",
                        {{"<InstallDir>\\big.bin", fixture::Noise(1000000, 9)}});

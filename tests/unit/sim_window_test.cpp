@@ -82,7 +82,7 @@ TEST(SimWindowMakingTest, APanelsControlsAreMadeWhenItIsFirstShown) {
   EXPECT_TRUE(platform::ControlMade(kPanel));
   EXPECT_TRUE(platform::ControlMade(kNext));
   EXPECT_FALSE(platform::ControlMade(kEdit));
-  platform::SetControlText(kEdit, "D:\Lost");
+  platform::SetControlText(kEdit, "D:\\Lost");
   EXPECT_EQ(platform::ControlText(kEdit), "");
 
   platform::ShowMainWindow();

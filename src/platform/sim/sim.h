@@ -68,6 +68,7 @@ struct SimWindow {
   std::string caption;
   int width = 0, height = 0;
   std::vector<SimControl> controls;
+  std::vector<SimControl> firstDrawn;  // the controls as the window was shown: its first drawing
   platform::WindowEvents events;
   int focus = -1;
 };

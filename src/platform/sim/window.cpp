@@ -76,6 +76,7 @@ void ShowMainWindow() {
   for (int i = 0; i < int(Win().controls.size()); ++i)
     if (Win().controls[i].visible) made |= Fill(i);
   if (made) sim::SyncWindow();
+  Win().firstDrawn = Win().controls;
   Win().shown = true;
   Win().activationPending = true;
 }
