@@ -16,10 +16,10 @@
 #
 # Then the time from starting a setup to its first wizard page being shown (bench/first_page.c
 # watches for the window), for the sample package (examples/sample) and for the full payload's
-# package, each against an NSIS installer of the same files to its first page; alternating,
-# medians. Goals: ours no longer than NSIS's, and within 10% between the sample and the full
-# payload (the stub's start-up does not grow with the package). A stub that shows no wizard
-# window is reported as such.
+# package, each against an NSIS installer of the same files to its first page; in rounds that
+# start each of the four once, medians. Goals: ours no longer than NSIS's, and within 10%
+# between the sample and the full payload (the stub's start-up does not grow with the
+# package). A stub that shows no wizard window is reported as such.
 #
 # The stub measured is the i686 one (build/win) wherever Wine runs 32-bit programs, else the
 # x86_64 twin (build/win64) under 64-bit Wine; --build build/win64 measures the twin under
@@ -362,14 +362,16 @@ first_page_one() {
 "$ZX_WINE" "$first_page" --hold 3600 </dev/null >/dev/null 2>&1 &
 holder=$!
 sleep 1
-for entry in "${page_packages[@]}"; do
-  IFS=: read -r name ours nsis <<<"$entry"
-  echo "first page, $name ..." >&2
-  first_page_one "$name" ours "$ours" "$pages/warmup"
-  first_page_one "$name" nsis "$nsis" "$pages/warmup"
-  for run in $(seq "$runs"); do
-    first_page_one "$name" ours "$ours" "$pages/times"
-    first_page_one "$name" nsis "$nsis" "$pages/times"
+# Each round starts every setup once, so that a slower spell of the machine falls on all alike.
+: >"$pages/warmup"
+for run in $(seq 0 "$runs"); do
+  [ "$run" = 0 ] && echo "first page: warming up ..." >&2 || echo "first page: round $run of $runs" >&2
+  for entry in "${page_packages[@]}"; do
+    IFS=: read -r name ours nsis <<<"$entry"
+    log=$pages/times
+    [ "$run" = 0 ] && log=$pages/warmup
+    first_page_one "$name" ours "$ours" "$log"
+    first_page_one "$name" nsis "$nsis" "$log"
   done
 done
 kill "$holder" 2>/dev/null || true
@@ -426,7 +428,7 @@ if ('a', small) in peaks and ('a', large) in peaks:
           (large, small, peaks[('a', large)] - peaks[('a', small)]))
 
 print()
-print('time to the first wizard page, %s runs each, alternating (median)' % runs)
+print('time to the first wizard page, %s runs each, in rounds (median)' % runs)
 pages, ended = {}, {}
 for line in open(os.path.join(work, 'first-page', 'times')):
     fields = line.split()
