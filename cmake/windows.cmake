@@ -17,6 +17,11 @@ add_link_options(-Wl,--no-insert-timestamp)
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS src/platform/win32/*.cpp)
 add_library(core STATIC ${CORE_SOURCES} ${WIN32_SOURCES})
 
+# windres does not report the manifest the resource script includes: without this a changed
+# manifest would stay out of an incremental build.
+set_source_files_properties(src/platform/win32/entry/setup.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/win32/entry/setup.manifest)
+
 add_executable(setup WIN32 src/platform/win32/entry/winmain.cpp src/platform/win32/entry/lean_runtime.cpp
   src/platform/win32/entry/setup.rc)
 target_link_libraries(setup PRIVATE core)
