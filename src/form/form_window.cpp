@@ -84,7 +84,9 @@ void SyncWindow() {
     ControlView& sent = SentToWindow.controls[i];
     if (!platform::ControlMade(i)) {
       sent = ControlView();  // how it will be made: all of its state is sent then
-      continue;
+      // A control is made when it is first shown, so it is told whether it is (perhaps made now).
+      platform::SetControlVisible(i, ModelOf(i).Visible);
+      if (!platform::ControlMade(i)) continue;
     }
     ControlView now = ViewOf(i);
     const bool newItems = now.items != sent.items;  // a new list has no selection, nor a combo box text

@@ -75,9 +75,9 @@ struct WindowEvents {
 };
 
 // Makes the window (hidden) with its client area of width x height at 96 dpi, centred on the
-// screen, and the table's controls outside panels. The controls of a panel are made when it is
-// first shown (the window with it), so that the first page shows sooner. False when the window
-// cannot be made.
+// screen, and the table's shown controls outside panels. The controls of a panel are made when
+// it is first shown (the window with it), and a hidden control when it is first shown, so that
+// a page makes only what it shows. False when the window cannot be made.
 bool CreateMainWindow(const std::string& caption, int width, int height, const std::vector<ControlDesign>& controls,
                       const WindowEvents& events);
 void ShowMainWindow();
@@ -88,7 +88,7 @@ void CloseMainWindow();
 bool MainWindowOpen();
 
 // Whether the control has been made. Until it is, what is sent to it is dropped (it is made
-// visible, enabled and empty).
+// enabled and empty), but for whether it is shown, which decides when it is made.
 bool ControlMade(int control);
 void SetWindowCaption(const std::string& caption);
 void SetControlText(int control, const std::string& text);  // caption, or the text of an edit

@@ -81,11 +81,16 @@ zx_expect_lines dump-00 \
   'control 104 Button 178,184,308,17 visible=1 enabled=1 checked=0 "&Launch the program"' \
   'control 105 ZXPanel 178,210,308,73 visible=1 enabled=1 checked=- "Restart the computer"' \
   'control 105 Button 186,224,298,27 visible=1 enabled=1 checked=1 "Yes, restart now."' \
-  'control 126 Button 256,328,75,23 visible=0 enabled=1 checked=0 "< &Back"' \
   'control 127 Button 331,328,75,23 visible=1 enabled=1 checked=0 "&Next >"' \
   'control 128 Button 415,328,75,23 visible=1 enabled=1 checked=0 "&Cancel"' \
-  'control 106 ZXPanel 0,0,500,314 visible=0 enabled=1 checked=- ""' \
   'focus 127'
+# Hidden controls are not shown (they are made when first shown).
+for id in 126 106; do
+  if grep -q "^control $id .* visible=1" dump-00; then zx_fail "control $id is shown on page 1"; fi
+done
+# The order of the windows is the Tab key's, also for Back, made only when page 2 first shows it.
+zx_expect_eq "the frame's buttons in the order of the windows on page 2" "126 127 128" \
+  "$(grep -oE '^control 12[678] ' dump-01 | awk '{printf "%s%s", sep, $2; sep=" "}')"
 zx_expect_lines dump-01 \
   'control 100 ZXPanel 0,0,500,314 visible=0 enabled=1 checked=- ""' \
   'control 104 Button 178,184,308,17 visible=0 enabled=1 checked=1 "&Launch the program"' \

@@ -13,7 +13,7 @@ using platform::ControlKind;
 
 namespace {
 
-enum { kPanel, kNext, kBox, kEdit, kCombo, kOptions, kHiddenPanel, kInside, kCount };
+enum { kPanel, kNext, kBox, kEdit, kCombo, kOptions, kHiddenPanel, kInside, kLater, kCount };
 
 const std::vector<platform::ControlDesign> kDesign = {
     {ControlKind::Panel, platform::kNoParent, 0, 0, 500, 314, 0, 0, nullptr},
@@ -24,6 +24,7 @@ const std::vector<platform::ControlDesign> kDesign = {
     {ControlKind::RadioGroup, kPanel, 178, 184, 308, 73, 0, 3, "Restart"},
     {ControlKind::Panel, platform::kNoParent, 0, 0, 500, 314, platform::kHidden, 2, nullptr},
     {ControlKind::Button, kHiddenPanel, 331, 23, 75, 23, 0, 0, "Browse..."},
+    {ControlKind::CheckBox, kPanel, 178, 210, 308, 17, platform::kHidden, 4, "View"},
 };
 
 // Every event, in order, as one line each.
@@ -73,8 +74,9 @@ TEST_F(SimWindowTest, ControlsStartAsTheTableSays) {
   EXPECT_FALSE(platform::CreateMainWindow("Again", 500, 362, kDesign, {}));  // one window per process
 }
 
-// As the real window makes them: a panel's controls when it is first shown, the window's
-// when it is shown; what is sent to a control before it is made is dropped.
+// As the real window makes them: a panel's shown controls when it is first shown, the window's
+// when it is shown, a hidden control when it is first shown; what is sent to a control before
+// it is made is dropped, but for whether it is shown.
 TEST(SimWindowMakingTest, APanelsControlsAreMadeWhenItIsFirstShown) {
   sim::Reset();
   Recorder recorder;
@@ -89,8 +91,16 @@ TEST(SimWindowMakingTest, APanelsControlsAreMadeWhenItIsFirstShown) {
   EXPECT_EQ(recorder.syncs, 1);  // the layer above sends what it has for them
   EXPECT_TRUE(platform::ControlMade(kEdit));
   EXPECT_EQ(platform::ControlText(kEdit), "C:\\Tool");
+  EXPECT_FALSE(platform::ControlMade(kLater));  // hidden
+  platform::SetControlVisible(kLater, true);
+  EXPECT_TRUE(platform::ControlMade(kLater));
+
   EXPECT_FALSE(platform::ControlMade(kInside));  // its panel is hidden
+  platform::SetControlVisible(kInside, false);   // kept for when the panel is shown
   platform::SetControlVisible(kHiddenPanel, true);
+  EXPECT_TRUE(platform::ControlMade(kHiddenPanel));
+  EXPECT_FALSE(platform::ControlMade(kInside));
+  platform::SetControlVisible(kInside, true);
   EXPECT_TRUE(platform::ControlMade(kInside));
 }
 

@@ -60,6 +60,7 @@ struct SimControl {
   std::vector<int> positionsSet;  // every position the program gave a progress bar, in order
   std::string picture;   // the bitmap file
   std::string richText;  // the contents of the file last loaded
+  bool made = false;     // first shown where its parent's controls are made
   bool filled = false;   // containers: their controls have been made (first shown)
 };
 struct SimWindow {

@@ -10,28 +10,42 @@ namespace {
 
 sim::SimWindow& Win() { return sim::Machine().window; }
 
-// Made: outside panels, or in a panel that has been shown (as the real window makes them).
-bool Made(int control) {
-  const sim::SimWindow& w = Win();
-  if (!w.open || control < 0 || control >= int(w.controls.size())) return false;
-  for (int holder = w.controls[control].design.parent; holder != kNoParent; holder = w.controls[holder].design.parent)
-    if (!w.controls[holder].filled) return false;
-  return true;
+sim::SimControl* Record(int control) {
+  sim::SimWindow& w = Win();
+  return w.open && control >= 0 && control < int(w.controls.size()) ? &w.controls[control] : nullptr;
 }
 
 // A made control; what is sent to one not made yet is dropped.
-sim::SimControl* Live(int control) { return Made(control) ? &Win().controls[control] : nullptr; }
+sim::SimControl* Live(int control) {
+  sim::SimControl* c = Record(control);
+  return c && c->made ? c : nullptr;
+}
 
 bool IsContainer(const sim::SimControl& c) { return c.design.kind <= ControlKind::RadioGroup; }
 
-// A shown container's controls are made the first time it is shown, with the controls of the
-// containers among them. True when it made them.
+void MakeChildren(int holder, bool withTheirs);
+
+// As the real window makes them: a shown control whose parent's controls are made, with the
+// shown controls within it when asked; a hidden one when it is first shown.
+void Make(int control, bool withTheirs) {
+  sim::SimControl& c = Win().controls[control];
+  int parent = c.design.parent;
+  if (c.made || !c.visible || (parent != kNoParent && !Win().controls[parent].filled)) return;
+  c.made = true;
+  if (withTheirs && IsContainer(c)) MakeChildren(control, true);
+}
+
+void MakeChildren(int holder, bool withTheirs) {
+  if (holder != kNoParent) Win().controls[holder].filled = true;
+  for (int i = 0; i < int(Win().controls.size()); ++i)
+    if (Win().controls[i].design.parent == holder) Make(i, withTheirs);
+}
+
+// A shown container's controls are made the first time it is shown. True when it made them.
 bool Fill(int control) {
   sim::SimControl* c = Live(control);
   if (!c || c->filled || !IsContainer(*c)) return false;
-  for (int i = 0; i < int(Win().controls.size()); ++i)
-    for (int at = i; at != kNoParent; at = Win().controls[at].design.parent)
-      if (at == control && IsContainer(Win().controls[i])) Win().controls[i].filled = true;
+  MakeChildren(control, true);
   return true;
 }
 
@@ -67,6 +81,7 @@ bool CreateMainWindow(const std::string& caption, int width, int height, const s
     c.enabled = !(design.style & kDisabled);
     w.controls.push_back(c);
   }
+  MakeChildren(kNoParent, false);
   return true;
 }
 
@@ -99,7 +114,7 @@ void CloseMainWindow() { sim::PressCloseBox(); }
 
 bool MainWindowOpen() { return Win().open; }
 
-bool ControlMade(int control) { return Made(control); }
+bool ControlMade(int control) { return Live(control) != nullptr; }
 
 void SetWindowCaption(const std::string& caption) {
   if (Win().open) Win().caption = caption;
@@ -115,9 +130,10 @@ std::string ControlText(int control) {
 }
 
 void SetControlVisible(int control, bool visible) {
-  sim::SimControl* c = Live(control);
+  sim::SimControl* c = Record(control);
   if (!c) return;
   c->visible = visible;
+  if (visible) Make(control, true);
   if (visible) Fill(control);
 }
 

@@ -92,34 +92,63 @@ HWND Child(const char* className, const char* text, DWORD style, const RECT& r, 
   return hwnd;
 }
 
-// Makes the windows of a parent's children, siblings in their tab order (the order of the
-// windows is the order of the Tab key).
-bool CreateChildren(int holder, HWND parent, bool withTheirs) {
+// A parent's children in their tab order: the order of their windows is the order of the Tab key.
+std::vector<int> ChildrenInTabOrder(int holder) {
   WindowState& w = Window();
-  if (holder != kNoParent) w.controls[holder].filled = true;
   std::vector<int> order;
   for (int tab = 0; tab <= kNoTabOrder; ++tab)
     for (int i = 0; i < int(w.controls.size()); ++i)
       if (w.controls[i].design.parent == holder && w.controls[i].design.tabOrder == tab) order.push_back(i);
-  for (int i : order) {
-    WindowControl& c = w.controls[i];
-    const ControlDesign& d = c.design;
-    if (DrawnByParent(d.kind)) continue;
-    if (d.kind == ControlKind::RichText) {
-      // From the system folder only, never from the folder the setup was started from; loaded
-      // when the first viewer is made.
-      static HMODULE richEdit = LoadLibraryA(SystemFolderFile("riched20.dll").c_str());
-      if (!richEdit) return false;
-    }
-    const KindClass& k = kClasses[int(d.kind)];
-    RECT r = ScaledRect(d);
-    if (IsCombo(d.kind)) r.bottom += Scaled(160);  // the height of the opened list
-    DWORD style = k.style | (c.visible ? WS_VISIBLE : 0) | (d.style & kDisabled ? WS_DISABLED : 0);
-    const char* text = d.text ? d.text : "";
-    int id = kFirstControlId + i;
-    c.hwnd = Child(k.className, text, style, r, parent, id, d.style, k.exStyle);
-    if (!c.hwnd || (withTheirs && IsContainer(d.kind) && !CreateChildren(i, c.hwnd, true))) return false;
+  return order;
+}
+
+bool MakeChildren(int holder, bool withTheirs);
+
+// Makes the window of a shown control whose parent's controls are made, with the shown controls
+// within it when asked; a hidden control is made when it is first shown. False when a window
+// cannot be made.
+bool Make(int control, bool withTheirs) {
+  WindowState& w = Window();
+  WindowControl& c = w.controls[control];
+  const ControlDesign& d = c.design;
+  if (c.hwnd || !c.visible || DrawnByParent(d.kind)) return true;
+  HWND parent = d.parent == kNoParent ? w.hwnd : w.controls[d.parent].hwnd;
+  if (d.parent != kNoParent && !w.controls[d.parent].filled) return true;
+  if (d.kind == ControlKind::RichText) {
+    // From the system folder only, never from the folder the setup was started from; loaded
+    // when the first viewer is made.
+    static HMODULE richEdit = LoadLibraryA(SystemFolderFile("riched20.dll").c_str());
+    if (!richEdit) return false;
   }
+  const KindClass& k = kClasses[int(d.kind)];
+  RECT r = ScaledRect(d);
+  if (IsCombo(d.kind)) r.bottom += Scaled(160);  // the height of the opened list
+  DWORD style = k.style | WS_VISIBLE | (d.style & kDisabled ? WS_DISABLED : 0);
+  c.hwnd = Child(k.className, d.text ? d.text : "", style, r, parent, kFirstControlId + control, d.style, k.exStyle);
+  if (!c.hwnd) return false;
+  // A new window comes last; one made after a sibling that follows it in the tab order is
+  // moved behind the sibling that comes before it.
+  HWND before = HWND_TOP;
+  bool passed = false, laterMade = false;
+  for (int sibling : ChildrenInTabOrder(d.parent)) {
+    HWND other = w.controls[sibling].hwnd;
+    if (sibling == control)
+      passed = true;
+    else if (other && passed)
+      laterMade = true;
+    else if (other)
+      before = other;
+  }
+  if (laterMade) SetWindowPos(c.hwnd, before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return !withTheirs || !IsContainer(d.kind) || MakeChildren(control, true);
+}
+
+// Makes the windows of a parent's shown children, with those of the containers among them when
+// asked.
+bool MakeChildren(int holder, bool withTheirs) {
+  if (holder != kNoParent) Window().controls[holder].filled = true;
+  for (int i : ChildrenInTabOrder(holder))
+    if (!Make(i, withTheirs)) return false;
   return true;
 }
 
@@ -127,7 +156,7 @@ bool CreateChildren(int holder, HWND parent, bool withTheirs) {
 bool Fill(int control) {
   WindowControl& c = Window().controls[control];
   if (!c.hwnd || c.filled || !IsContainer(c.design.kind)) return false;
-  CreateChildren(control, c.hwnd, true);
+  MakeChildren(control, true);
   return true;
 }
 
@@ -384,7 +413,7 @@ bool CreateMainWindow(const std::string& caption, int width, int height, const s
     w.controls.back().design = d;
     w.controls.back().visible = !(d.style & kHidden);
   }
-  if (!win32::CreateChildren(kNoParent, w.hwnd, false)) return false;
+  if (!win32::MakeChildren(kNoParent, false)) return false;
   win32::MainWindow() = w.hwnd;
   return true;
 }
@@ -418,6 +447,7 @@ bool MainWindowOpen() { return Window().hwnd && !Window().closed; }
 bool ControlMade(int control) {
   const win32::WindowControl* c = win32::Live(control);
   if (!c) return false;
+  if (!win32::DrawnByParent(c->design.kind)) return c->hwnd != nullptr;
   for (int holder = c->design.parent; holder != kNoParent; holder = Window().controls[holder].design.parent)
     if (!Window().controls[holder].filled) return false;
   return true;
@@ -468,11 +498,14 @@ void SetControlVisible(int control, bool visible) {
   WindowControl* c = win32::Live(control);
   if (!c || c->visible == visible) return;
   c->visible = visible;
-  if (visible) win32::Fill(control);
-  if (c->hwnd)
+  if (win32::DrawnByParent(c->design.kind)) {
+    if (ControlMade(control)) win32::Repaint(c->design.parent);
+  } else if (!c->hwnd) {
+    if (visible) win32::Make(control, true);  // made now if its parent's controls are
+  } else {
+    if (visible) win32::Fill(control);
     ShowWindow(c->hwnd, visible ? SW_SHOWNA : SW_HIDE);
-  else
-    win32::Repaint(c->design.parent);
+  }
 }
 
 void SetControlEnabled(int control, bool enabled) {
