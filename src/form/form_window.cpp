@@ -166,9 +166,11 @@ bool OnCloseQuery() {
 }  // namespace
 
 void ShowFormWindow() {
+  // Made as the model shows it now, so that a control hidden from the start is not made.
   std::vector<platform::ControlDesign> designs;
   for (const ControlDef& def : kControls)
-    designs.push_back({WindowKind(def), def.parent, def.left, def.top, def.width, def.height, WindowStyle(def.style),
+    designs.push_back({WindowKind(def), def.parent, def.left, def.top, def.width, def.height,
+                       uint16_t(WindowStyle(def.style) | (def.model->Visible ? 0 : platform::kHidden)),
                        uint8_t(def.tabOrder == kNoTabStop ? platform::kNoTabOrder : def.tabOrder), nullptr});
   platform::WindowEvents events;
   events.click = OnClick;

@@ -59,11 +59,17 @@ log=cancel-96.log
 zx_expect_lines "$log" \
   'window caption="Setup - Wren Notes 1.0" client=500,362 dpi=96' \
   'control 104 ComboBox 178,102,308,21 visible=1 enabled=1 checked=- "English"' \
-  'control 155 Button 256,328,75,23 visible=0 enabled=1 checked=0 "< &Back"' \
   'control 155 Button 256,328,75,23 visible=1 enabled=1 checked=0 "< &Back"' \
   'control 157 Button 415,328,75,23 visible=1 enabled=1 checked=0 "Cancel"' \
   'control 136 Edit 55,185,304,21 visible=1 enabled=1 checked=- "C:\\WizardTest"' \
   'control 135 ZXPanel 40,161,420,63 visible=1 enabled=1 checked=- "Destination folder"'
+# Back is not shown on the first page; made when page 2 first shows it, it takes its place in
+# the order of the windows, which is the Tab key's.
+if awk '/^window caption=/{n++} n==1' "$log" | grep -q '^control 155 .* visible=1'; then
+  zx_fail "Back is shown on the first page"
+fi
+zx_expect_eq "the frame's buttons in the order of the windows on page 2" "155 156 157" \
+  "$(awk '/^window caption=/{n++} n==2' "$log" | grep -oE '^control 15[567] ' | awk '{printf "%s%s", sep, $2; sep=" "}')"
 grep -q '^control 117 RichEdit20A 40,113,420,161 visible=1 enabled=1 checked=- ".\+' "$log" ||
   zx_fail "the licence viewer is empty"
 grep -q '^control 149 Edit 40,113,420,185 visible=1 .*WizardTest' "$log" || zx_fail "the ready memo lacks the folder"
