@@ -133,8 +133,10 @@ void SetControlVisible(int control, bool visible) {
   sim::SimControl* c = Record(control);
   if (!c) return;
   c->visible = visible;
-  if (visible) Make(control, true);
-  if (visible) Fill(control);
+  if (visible) {
+    Make(control, true);
+    Fill(control);
+  }
 }
 
 void SetControlEnabled(int control, bool enabled) {

@@ -128,16 +128,17 @@ bool Make(int control, bool withTheirs) {
   if (!c.hwnd) return false;
   // A new window comes last; one made after a sibling that follows it in the tab order is
   // moved behind the sibling that comes before it.
+  // Siblings are ordered by tab order, then by their row in the table (far fewer than 1024).
+  auto tabPlace = [&w](int i) { return w.controls[i].design.tabOrder * 1024 + i; };
   HWND before = HWND_TOP;
-  bool passed = false, laterMade = false;
-  for (int sibling : ChildrenInTabOrder(d.parent)) {
-    HWND other = w.controls[sibling].hwnd;
-    if (sibling == control)
-      passed = true;
-    else if (other && passed)
+  int beforePlace = -1;
+  bool laterMade = false;
+  for (int i = 0; i < int(w.controls.size()); ++i) {
+    if (i == control || w.controls[i].design.parent != d.parent || !w.controls[i].hwnd) continue;
+    if (tabPlace(i) > tabPlace(control))
       laterMade = true;
-    else if (other)
-      before = other;
+    else if (tabPlace(i) > beforePlace)
+      before = w.controls[i].hwnd, beforePlace = tabPlace(i);
   }
   if (laterMade) SetWindowPos(c.hwnd, before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return !withTheirs || !IsContainer(d.kind) || MakeChildren(control, true);
