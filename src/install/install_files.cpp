@@ -119,6 +119,8 @@ bool ParseFileEntry(const std::string& value, FileEntry& entry) {
 }
 
 bool KeepsExistingFile(const FileEntry& entry) {
+  const bool mayKeep = entry.existMode == "Skip" || entry.existMode == "Ask" || entry.existMode == "Overwrite only if newer";
+  if (!mayKeep || !platform::FileExists(entry.target)) return false;
   if (entry.existMode == "Skip") return true;
   if (entry.existMode == "Ask")
     return ShowRunBox(FormatMessage(LangText(Message::FileExists), entry.target), platform::Icon::Question,
@@ -133,8 +135,8 @@ bool KeepsExistingFile(const FileEntry& entry) {
 
 // An existing file that is installed over is replaced by the extraction in one step, never
 // deleted first: a failed extraction leaves it as it was.
-FileOutcome InstallPackagedFile(platform::File& package, int index, int count, FileRun& run) {
-  const std::string value = SetupIni.ReadString("Files", text::FromInt(index), "");
+FileOutcome InstallPackagedFile(platform::File& package, const std::string& value, int index, int count,
+                                FileRun& run) {
   if (value.empty()) return FileOutcome::Done;
   FileEntry entry;
   // A cabinet reaching past what a 32-bit package offset can address is no package of ours.
@@ -143,7 +145,7 @@ FileOutcome InstallPackagedFile(platform::File& package, int index, int count, F
     return FileOutcome::Fatal;
   }
   Form1.Label14.Caption = ShortenPath(entry.target);
-  if (platform::FileExists(entry.target) && KeepsExistingFile(entry)) {
+  if (KeepsExistingFile(entry)) {
     PackageOffset += entry.packedSize;
     return FileOutcome::Done;
   }

@@ -19,8 +19,9 @@ struct FileEntry {
 // False when the entry has fewer than four fields or its second is no whole decimal number.
 bool ParseFileEntry(const std::string& value, FileEntry& entry);
 
-// Whether an existing file at the target is kept ("Skip", "Ask" answered No, "Overwrite only
-// if newer" with a file not older than the build date); every other mode installs over it.
+// Whether a file at the target is kept: one exists and its mode says so ("Skip", "Ask" answered
+// No, "Overwrite only if newer" with a file not older than the build date). Every other mode
+// installs over it without looking (under Wine, looking for a missing file reads its folder).
 bool KeepsExistingFile(const FileEntry& entry);
 
 // The bar after a block of file `index` of `count`: R(index * 100 / count) +
@@ -43,5 +44,7 @@ struct FileRun {
   uint32_t messagesHandledAt = platform::TickCount();
 };
 
-// Installs [Files] key `index` of `count` from the open package, advancing PackageOffset.
-FileOutcome InstallPackagedFile(platform::File& package, int index, int count, FileRun& run);
+// Installs the [Files] entry `value`, file `index` of `count`, from the open package, advancing
+// PackageOffset; an empty value is no file.
+FileOutcome InstallPackagedFile(platform::File& package, const std::string& value, int index, int count,
+                                FileRun& run);

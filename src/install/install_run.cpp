@@ -102,9 +102,11 @@ void RunInstall() {
   platform::File package;
   package.Open(platform::ProgramPath(), platform::File::Mode::Read);
   const int count = SetupInteger("FilesCount");
+  // Nothing writes the script during the file loop: it is read once, not once for each file.
+  const IniText script = SetupIni.Snapshot();
   FileRun files;
   for (int index = 0; index < count; ++index) {
-    switch (InstallPackagedFile(package, index, count, files)) {
+    switch (InstallPackagedFile(package, script.ReadString("Files", text::FromInt(index), ""), index, count, files)) {
       case FileOutcome::Done: break;
       case FileOutcome::Fatal: EndRun(package, ExitCode::InstallFailed);
       case FileOutcome::Aborted: EndRun(package, ExitCode::CancelledDuringInstall);

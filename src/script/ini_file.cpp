@@ -207,6 +207,8 @@ std::string FileContents(const std::string& path) {
 }
 }  // namespace
 
+IniText IniFile::Snapshot() const { return IniText(FileContents(path_)); }
+
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& def) const {
   return IniText(FileContents(path_)).ReadString(section, key, def);
 }

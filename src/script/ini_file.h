@@ -63,6 +63,9 @@ class IniFile {
   explicit IniFile(std::string path) : path_(std::move(path)) {}
 
   const std::string& Path() const { return path_; }
+  // The file as it reads now, for a run of reads that nothing writes in between: one read
+  // of the file instead of one for each value.
+  IniText Snapshot() const;
 
   std::string ReadString(const std::string& section, const std::string& key, const std::string& def) const;
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
