@@ -77,7 +77,7 @@ enum class CopyOutcome { Copied, Failed, Aborted };
 CopyOutcome CopyCabinet(platform::File& package, const FileEntry& entry, int index, int count,
                         const std::string& workCopyPath, platform::File& workCopy, FileRun& run) {
   std::vector<char> piece(kPiece);
-  if (!package.Seek(PackageOffset) || !workCopy.Open(workCopyPath, platform::File::Mode::Create))
+  if (!package.Seek(PackageOffset) || !workCopy.Open(workCopyPath, platform::File::Mode::Scratch))
     return CopyOutcome::Failed;
   int64_t copied = 0, block = kBlock;
   while (block == kBlock) {
@@ -166,9 +166,8 @@ FileOutcome InstallPackagedFile(platform::File& package, const std::string& valu
   // Read through the handle it was written with: opening it again would cost calls into the
   // system, under Wine round trips to its server.
   const bool extracted = ExtractCabinet(workCopyFile, path::FolderOf(entry.target));
-  workCopyFile.Close();
+  workCopyFile.Close();  // which deletes it: a failed extraction's copy is of no further use
   if (extracted) {
-    platform::RemoveFile(workCopy);
     if (entry.removeOnUninstall) run.installedFiles.push_back(entry.target);
     return FileOutcome::Done;
   }

@@ -67,8 +67,9 @@ bool DiskSpaceAvailable(const std::string& rootFolder, int64_t& bytes);
 // An open file. Closed by its destructor; moving transfers ownership.
 class File {
  public:
-  // Create: new or truncated, for writing; CreateNew: only a file that does not exist yet.
-  enum class Mode { Read, Create, CreateNew };
+  // Create: new or truncated, for writing; CreateNew: only a file that does not exist yet;
+  // Scratch: as Create, and the file is deleted when it is closed (no separate deletion).
+  enum class Mode { Read, Create, CreateNew, Scratch };
   File() = default;
   File(const File&) = delete;
   File& operator=(const File&) = delete;

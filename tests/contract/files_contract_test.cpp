@@ -67,6 +67,26 @@ TEST(FilesContract, FilesReadWriteSeekAndTruncate) {
   EXPECT_FALSE(missing.IsOpen());
 }
 
+// A scratch file (the work copy of a cabinet) takes the place of any file of its name, empty,
+// can be read back through its handle, and is gone once closed.
+TEST(FilesContract, AScratchFileIsDeletedByItsClose) {
+  const std::string name = ContractFolder() + "\\file.cab";
+  WriteText(name, "an earlier, longer copy");
+  File file;
+  ASSERT_TRUE(file.Open(name, File::Mode::Scratch));
+  EXPECT_EQ(file.Size(), 0);
+  ASSERT_TRUE(file.Write("MSCF", 4));
+  ASSERT_TRUE(file.Seek(0));
+  char buffer[8];
+  EXPECT_EQ(file.Read(buffer, 8), 4);
+  EXPECT_TRUE(FileExists(name));
+  file.Close();
+  EXPECT_FALSE(FileExists(name));
+  ASSERT_TRUE(file.Open(name, File::Mode::Scratch));  // new this time
+  file.Close();
+  EXPECT_FALSE(FileExists(name));
+}
+
 TEST(FilesContract, NamesMatchWithoutRegardToCase) {
   std::string root = ContractFolder();
   WriteText(root + "\\Mixed.TXT", "xyz");

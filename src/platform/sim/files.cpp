@@ -22,6 +22,12 @@ std::map<std::string, uint32_t>& Attributes() {  // by host path; files only
   return attributes;
 }
 
+// Files opened as scratch files, deleted when closed: host path by descriptor.
+std::map<int, std::string>& ScratchFiles() {
+  static std::map<int, std::string> files;
+  return files;
+}
+
 bool IsFolder(const std::string& host) {
   struct stat st;
   return !host.empty() && stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -244,6 +250,7 @@ bool File::Open(const std::string& path, Mode mode) {
     if (existed && mode == Mode::CreateNew) return false;
     fd = open(host.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
     if (fd >= 0 && !existed) Attributes()[host] = kAttrArchive;
+    if (fd >= 0 && mode == Mode::Scratch) ScratchFiles()[fd] = host;
   }
   if (fd < 0) return false;
   handle_ = fd;
@@ -297,7 +304,14 @@ bool File::Truncate() {
 }
 
 void File::Close() {
-  if (IsOpen()) close(int(handle_));
+  if (!IsOpen()) return;
+  close(int(handle_));
+  auto scratch = ScratchFiles().find(int(handle_));
+  if (scratch != ScratchFiles().end()) {
+    unlink(scratch->second.c_str());
+    Attributes().erase(scratch->second);
+    ScratchFiles().erase(scratch);
+  }
   handle_ = kClosed;
 }
 

@@ -106,18 +106,22 @@ std::string TempFolder() {
 // one, is written out to the disk when it is closed (measured with 100 files of 256 KB: closing
 // them took ten times as long, deleting them forty times), which every work copy paid for.
 namespace {
-HANDLE CreateForWriting(const std::string& path, DWORD disposition) {
-  return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition,
-                     FILE_ATTRIBUTE_NORMAL, nullptr);
+HANDLE CreateForWriting(const std::string& path, DWORD disposition, DWORD flags) {
+  return CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, disposition, flags,
+                     nullptr);
 }
 }  // namespace
 
 bool File::Open(const std::string& path, Mode mode) {
   Close();
+  // A scratch file is kept in memory where the system can, and deleted by its last close.
+  const DWORD flags =
+      mode == Mode::Scratch ? FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE : FILE_ATTRIBUTE_NORMAL;
   HANDLE h = mode == Mode::Read ? CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                                               OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr)
-                                : CreateForWriting(path, CREATE_NEW);
-  if (h == INVALID_HANDLE_VALUE && mode == Mode::Create) h = CreateForWriting(path, CREATE_ALWAYS);
+                                : CreateForWriting(path, CREATE_NEW, flags);
+  if (h == INVALID_HANDLE_VALUE && (mode == Mode::Create || mode == Mode::Scratch))
+    h = CreateForWriting(path, CREATE_ALWAYS, flags);
   if (h == INVALID_HANDLE_VALUE) return false;
   handle_ = reinterpret_cast<intptr_t>(h);
   return true;
