@@ -119,7 +119,8 @@ bool ParseFileEntry(const std::string& value, FileEntry& entry) {
 }
 
 bool KeepsExistingFile(const FileEntry& entry) {
-  const bool mayKeep = entry.existMode == "Skip" || entry.existMode == "Ask" || entry.existMode == "Overwrite only if newer";
+  const bool mayKeep =
+      entry.existMode == "Skip" || entry.existMode == "Ask" || entry.existMode == "Overwrite only if newer";
   if (!mayKeep || !platform::FileExists(entry.target)) return false;
   if (entry.existMode == "Skip") return true;
   if (entry.existMode == "Ask")
