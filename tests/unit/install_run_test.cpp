@@ -193,6 +193,18 @@ TEST_F(InstallRunTest, TheExistModesDecideOverAnExistingFile) {
   }
 }
 
+// A mode that may keep an existing file installs a missing one, without a question.
+TEST_F(InstallRunTest, AMissingFileIsInstalledWhateverItsMode) {
+  for (const char* mode : {"Skip", "Ask", "Overwrite only if newer"}) {
+    SetUp();
+    Package("InstallationPath=C:\\App\nUninstall=1\nBuildDate=3/4/2025 12:00:00\n",
+            {{"<InstallDir>\\a.txt", "new", mode}});
+    ASSERT_EQ(Run(), 0) << mode;
+    EXPECT_EQ(sim::ReadFile("C:\\App\\a.txt"), "new") << mode;
+    EXPECT_TRUE(Boxes().empty()) << mode;
+  }
+}
+
 TEST_F(InstallRunTest, AReadOnlyFileIsReplacedAndRemovalIsRecordedOnlyForYes) {
   Package("InstallationPath=C:\\App\nUninstall=1\n",
           {{"<InstallDir>\\ro.txt", "new"}, {"<InstallDir>\\sub\\no.txt", "n", "Overwrite", "yes"}});
