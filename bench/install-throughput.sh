@@ -17,9 +17,12 @@
 # Then the time from starting a setup to its first wizard page being shown (bench/first_page.c
 # watches for the window), for the sample package (examples/sample) and for the full payload's
 # package, each against an NSIS installer of the same files to its first page; in rounds that
-# start each of the four once, medians. Goals: ours no longer than NSIS's, and within 10%
-# between the sample and the full payload (the stub's start-up does not grow with the
-# package). A stub that shows no wizard window is reported as such.
+# start each setup once, medians. Goals: ours no longer than NSIS's, and within 10% between the
+# sample and the full payload (the stub's start-up does not grow with the package). The
+# sample's NSIS installer is measured twice: as its script leaves it (the classic controls)
+# and with "XPStyle on", the visual styles (common controls 6) that our setup's manifest asks
+# for; under Wine loading those costs about 10 ms. A stub that shows no wizard window is
+# reported as such.
 #
 # The stub measured is the i686 one (build/win) wherever Wine runs 32-bit programs, else the
 # x86_64 twin (build/win64) under 64-bit Wine; --build build/win64 measures the twin under
@@ -338,15 +341,18 @@ nsi.append('SectionEnd')
 open(os.path.join(out, 'sample.nsi'), 'w').write('\n'.join(nsi) + '\n')
 PY
   makensis -V1 "$pages/sample.nsi" >"$pages/makensis.log" || { cat "$pages/makensis.log" >&2; exit 1; }
-  page_packages=("sample:$pages/sample.exe:$pages/sample-nsis.exe")
+  sed -e 's/^Unicode true$/&\nXPStyle on/' -e 's/sample-nsis\.exe/sample-nsis-styled.exe/' "$pages/sample.nsi" \
+    >"$pages/sample-styled.nsi"
+  makensis -V1 "$pages/sample-styled.nsi" >>"$pages/makensis.log" || { cat "$pages/makensis.log" >&2; exit 1; }
+  page_packages=("sample:$pages/sample.exe:$pages/sample-nsis.exe:$pages/sample-nsis-styled.exe")
 else
   echo "no sample project in $build or no build/host/mkpackage: the sample's first page is not measured" >&2
   page_packages=()
 fi
 page_packages+=("full:$work/payload-${mb}mb/package.exe:$work/payload-${mb}mb/nsis.exe")
 
-# first_page_one NAME KIND FILE LOG: one start of FILE to its first page; appends "NAME KIND
-# milliseconds" (or "NAME KIND ended CODE") to LOG.
+# first_page_one NAME KIND FILE LOG: one start of FILE (KIND ours, nsis or nsis-styled) to its
+# first page; appends "NAME KIND milliseconds" (or "NAME KIND ended CODE") to LOG.
 first_page_one() {
   local name=$1 kind=$2 file=$3 log=$4 class=TForm1 result
   [ "$kind" = ours ] || class='#32770'
@@ -367,11 +373,12 @@ sleep 1
 for run in $(seq 0 "$runs"); do
   [ "$run" = 0 ] && echo "first page: warming up ..." >&2 || echo "first page: round $run of $runs" >&2
   for entry in "${page_packages[@]}"; do
-    IFS=: read -r name ours nsis <<<"$entry"
+    IFS=: read -r name ours nsis styled <<<"$entry"
     log=$pages/times
     [ "$run" = 0 ] && log=$pages/warmup
     first_page_one "$name" ours "$ours" "$log"
     first_page_one "$name" nsis "$nsis" "$log"
+    [ -z "$styled" ] || first_page_one "$name" nsis-styled "$styled" "$log"
   done
 done
 kill "$holder" 2>/dev/null || true
@@ -441,16 +448,16 @@ for name in ('sample', 'full'):
     if not any(key[0] == name for key in list(pages) + list(ended)):
         continue
     shown = []
-    for tool in ('ours', 'nsis'):
+    for tool in ('ours', 'nsis', 'nsis-styled'):
         if (name, tool) in pages:
             shown.append('%s %.0f ms' % (tool, statistics.median(pages[(name, tool)])))
         elif (name, tool) in ended:
             shown.append('%s: no page shown, the setup ended with exit code %s' % (tool, ended[(name, tool)]))
-    line = '  %-26s %s' % (labels[name] + ':', ', '.join(shown))
-    if (name, 'ours') in pages and (name, 'nsis') in pages:
-        line += '  ours/NSIS = %.2f (goal <= 1)' % (statistics.median(pages[(name, 'ours')]) /
-                                                   statistics.median(pages[(name, 'nsis')]))
-    print(line)
+    print('  %-26s %s' % (labels[name] + ':', ', '.join(shown)))
+    for tool, look in (('nsis', 'classic controls'), ('nsis-styled', 'visual styles, as ours')):
+        if (name, 'ours') in pages and (name, tool) in pages:
+            print('  %-26s ours/NSIS (%s) = %.2f (goal <= 1)' %
+                  ('', look, statistics.median(pages[(name, 'ours')]) / statistics.median(pages[(name, tool)])))
 if ('sample', 'ours') in pages and ('full', 'ours') in pages:
     print('  ours, %s MB payload against the sample: %.2f  (goal: within 10%%)' %
           (large, statistics.median(pages[('full', 'ours')]) / statistics.median(pages[('sample', 'ours')])))
