@@ -127,7 +127,11 @@ zx_expect_eq "server's class" "Wren Test Server" "$(default_value "$class_key")"
 zx_expect_eq "server's path" "$win_folder\\server.dll" "$(default_value "$class_key\\InprocServer32")"
 
 zx_expect_eq "type library" "Wren Test Types" "$(default_value "$typelib_key\\1.0")"
-zx_expect_eq "type library's file" "$win_folder\\types.tlb" "$(default_value "$typelib_key\\1.0\\0\\win32")"
+# The system files a type library under the registering process's platform: the x86_64 twin's
+# under win64.
+typelib_platform=win32
+if [ "$ZX_ARCH" = win64 ]; then typelib_platform=win64; fi
+zx_expect_eq "type library's file" "$win_folder\\types.tlb" "$(default_value "$typelib_key\\1.0\\0\\$typelib_platform")"
 zx_expect_eq "type library's help folder" "$win_folder" "$(default_value "$typelib_key\\1.0\\HELPDIR")"
 
 zx_expect_eq "Wallpaper" "$win_folder\\sky.bmp" "$(zx_reg_value 'HKCU\Control Panel\Desktop' Wallpaper)"
