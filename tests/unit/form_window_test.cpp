@@ -109,8 +109,6 @@ TEST(FormWindowTest, TheUserWalksFromStartUpToFinishOnTheWindow) {
   EXPECT_FALSE(platform::FolderExists(WorkDir));
 }
 
-// The run sets the bar after every block; the window is told only when its value changed. On
-// a disk that takes 10 ms a read the messages are handled after every 64 KB of a 1 MB file.
 // The first page is set up before the window is shown, so its first drawing is that page, not
 // the design's state.
 TEST(FormWindowTest, TheWindowIsFirstDrawnWithTheFirstPage) {
@@ -142,6 +140,8 @@ TEST(FormWindowTest, AnInstallationWithoutPagesBeforeItRunsInTheShownWindow) {
   EXPECT_EQ(sim::ReadFile("C:\\Wren\\wren.txt"), "notes");
 }
 
+// The run sets the bar after every block; the window is told only when its value changed. On
+// a disk that takes 10 ms a read the messages are handled after every 64 KB of a 1 MB file.
 TEST(FormWindowTest, TheBarOnTheWindowIsSetOnlyWhenItsValueChanges) {
   fixture::WriteWizard("DialogReady=1\nDialogFinish=1\n", {}, "",
                        {{"<InstallDir>\\big.bin", fixture::Noise(1000000, 9)}});

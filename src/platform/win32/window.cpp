@@ -92,13 +92,20 @@ HWND Child(const char* className, const char* text, DWORD style, const RECT& r, 
   return hwnd;
 }
 
-// A parent's children in their tab order: the order of their windows is the order of the Tab key.
+// A control's place among its siblings: by tab order, then by its row in the table (far fewer
+// than 1024). The order of the windows is the order of the Tab key.
+int TabPlace(int control) { return Window().controls[control].design.tabOrder * 1024 + control; }
+
+// A parent's children in their tab order.
 std::vector<int> ChildrenInTabOrder(int holder) {
   WindowState& w = Window();
   std::vector<int> order;
-  for (int tab = 0; tab <= kNoTabOrder; ++tab)
-    for (int i = 0; i < int(w.controls.size()); ++i)
-      if (w.controls[i].design.parent == holder && w.controls[i].design.tabOrder == tab) order.push_back(i);
+  for (int i = 0; i < int(w.controls.size()); ++i) {
+    if (w.controls[i].design.parent != holder) continue;
+    auto at = order.end();  // a handful of siblings: each goes in its place as it comes
+    while (at != order.begin() && TabPlace(at[-1]) > TabPlace(i)) --at;
+    order.insert(at, i);
+  }
   return order;
 }
 
@@ -128,17 +135,15 @@ bool Make(int control, bool withTheirs) {
   if (!c.hwnd) return false;
   // A new window comes last; one made after a sibling that follows it in the tab order is
   // moved behind the sibling that comes before it.
-  // Siblings are ordered by tab order, then by their row in the table (far fewer than 1024).
-  auto tabPlace = [&w](int i) { return w.controls[i].design.tabOrder * 1024 + i; };
   HWND before = HWND_TOP;
   int beforePlace = -1;
   bool laterMade = false;
   for (int i = 0; i < int(w.controls.size()); ++i) {
     if (i == control || w.controls[i].design.parent != d.parent || !w.controls[i].hwnd) continue;
-    if (tabPlace(i) > tabPlace(control))
+    if (TabPlace(i) > TabPlace(control))
       laterMade = true;
-    else if (tabPlace(i) > beforePlace)
-      before = w.controls[i].hwnd, beforePlace = tabPlace(i);
+    else if (TabPlace(i) > beforePlace)
+      before = w.controls[i].hwnd, beforePlace = TabPlace(i);
   }
   if (laterMade) SetWindowPos(c.hwnd, before, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return !withTheirs || !IsContainer(d.kind) || MakeChildren(control, true);
