@@ -21,8 +21,7 @@
 # sample and the full payload (the stub's start-up does not grow with the package). The
 # sample's NSIS installer is measured twice: as its script leaves it (the classic controls)
 # and with "XPStyle on", the visual styles (common controls 6) that our setup's manifest asks
-# for; under Wine loading those costs about 10 ms. A stub that shows no wizard window is
-# reported as such.
+# for. A stub that shows no wizard window is reported as such.
 #
 # The stub measured is the i686 one (build/win) wherever Wine runs 32-bit programs, else the
 # x86_64 twin (build/win64) under 64-bit Wine; --build build/win64 measures the twin under
