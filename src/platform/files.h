@@ -49,6 +49,16 @@ bool SetFileDosTime(const std::string& path, uint16_t dosDate, uint16_t dosTime)
 // The last-write time as an MS-DOS date and time in local time (two-second resolution).
 bool ReadFileDosTime(const std::string& path, uint16_t& dosDate, uint16_t& dosTime);
 
+// What tells one version of a file from the next without reading it: its size and last-write
+// time, in 100-nanosecond units since 1601 as Windows counts file times.
+struct FileStamp {
+  int64_t size = -1;
+  uint64_t writeTime = 0;
+  bool operator==(const FileStamp& other) const { return size == other.size && writeTime == other.writeTime; }
+};
+bool ReadFileStamp(const std::string& path, FileStamp& stamp);  // false for a missing file or a folder
+uint64_t CurrentFileTime();                                     // now, in the units of writeTime
+
 struct FolderEntry {
   std::string name;  // name only, no folder part
   bool isFolder = false;

@@ -200,12 +200,47 @@ void IniText::WriteString(const std::string& section, const std::string& key, co
 }
 
 namespace {
+// The last few files read, each with the stamp it had when it was read. Every read still
+// looks at the file, and a file whose stamp changed is read anew, so what another writer
+// changed is seen; only an unchanged file is not read again (under Wine each reading is three
+// calls into its server, and start-up reads the script some forty times). A file written
+// shortly before it was read is never taken from here: a second change within the same tick
+// of the file clock could leave its size and time as they were.
+struct RecentFile {
+  std::string path;
+  platform::FileStamp stamp;
+  std::string contents;
+};
+constexpr unsigned kRecentFiles = 4;
+struct RecentFiles {
+  RecentFile files[kRecentFiles];
+  unsigned next = 0;  // the place the next file read takes, in turn
+};
+RecentFiles& Recent() {
+  static RecentFiles recent;
+  return recent;
+}
+constexpr uint64_t kSettledAge = 2 * 10000000;  // two seconds, the coarsest file clock (FAT)
+
 std::string FileContents(const std::string& path) {
+  platform::FileStamp stamp;
+  const bool stamped = platform::ReadFileStamp(path, stamp);
+  RecentFiles& recent = Recent();
+  for (RecentFile& file : recent.files) {
+    if (file.path != path) continue;
+    if (stamped && file.stamp == stamp) return file.contents;
+    file.path.clear();  // outdated
+  }
   std::string contents;
   platform::ReadWholeFile(path, contents);
+  const bool settled = stamped && stamp.writeTime + kSettledAge <= platform::CurrentFileTime();
+  if (settled && int64_t(contents.size()) == stamp.size)
+    recent.files[recent.next++ % kRecentFiles] = RecentFile{path, stamp, contents};
   return contents;
 }
 }  // namespace
+
+void ForgetIniFileReads() { Recent() = RecentFiles(); }
 
 IniText IniFile::Snapshot() const { return IniText(FileContents(path_)); }
 

@@ -9,8 +9,8 @@
 //  - a section's keys list in file order, cut so that the names with one terminator each fit
 //    in 16,384 characters;
 //  - a key exists when the section's list holds it.
-// An IniFile reads the file anew on every call, so what another writer changed is always seen;
-// a file that cannot be read reads as empty. An IniText holds the contents in memory and can
+// An IniFile looks at the file on every call and reads it anew whenever it changed, so what
+// another writer changed is always seen; a file that cannot be read reads as empty. An IniText holds the contents in memory and can
 // also be written.
 #pragma once
 #include <cstdint>
@@ -56,6 +56,10 @@ class IniText {
  private:
   std::string contents_;
 };
+
+// IniFile keeps the text of the last few files it read, each checked against its file on every
+// read; this forgets them, as a new process starts.
+void ForgetIniFileReads();
 
 class IniFile {
  public:

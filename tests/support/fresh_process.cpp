@@ -8,6 +8,7 @@
 #include "package/locator.h"
 #include "package/workdir.h"
 #include "platform/sim/sim.h"
+#include "script/ini_file.h"
 #include "script/languages.h"
 #include "script/setup_ini.h"
 #include "script/variables.h"
@@ -25,6 +26,7 @@ void FreshProcess() {
   WorkDirCreated = false;
   PackageOffset = 0;
   SetupIni = IniFile();
+  ForgetIniFileReads();
   AppTitle.clear();
   LangIni = IniFile();
   UserVariables.clear();

@@ -2,6 +2,9 @@
 // the order of keys and what counts as an existing key.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <climits>
 #include <cstdio>
 #include <string>
@@ -288,6 +291,20 @@ TEST_F(IniFileTest, TheFileIsReadAnewOnEveryCall) {
   sim::WriteFile(kPath, "[S]\nk=2\nj=3\n");
   EXPECT_EQ(ini.ReadString("S", "k", ""), "2");
   EXPECT_EQ(ini.ReadSection("S"), (std::vector<std::string>{"k", "j"}));
+}
+
+// A file clock ticks coarsely (FAT: two seconds): a change right after a reading can leave
+// the size and the time as they were.
+TEST_F(IniFileTest, AChangeWithinTheSameTickOfTheFileClockIsSeen) {
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  const struct timespec times[2] = {now, now};
+  IniFile ini = Write("[S]\nk=1\n");
+  ASSERT_EQ(utimensat(AT_FDCWD, sim::HostPath(kPath).c_str(), times, 0), 0);
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "1");
+  sim::WriteFile(kPath, "[S]\nk=2\n");
+  ASSERT_EQ(utimensat(AT_FDCWD, sim::HostPath(kPath).c_str(), times, 0), 0);
+  EXPECT_EQ(ini.ReadString("S", "k", ""), "2");
 }
 
 }  // namespace

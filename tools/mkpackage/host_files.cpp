@@ -1,5 +1,5 @@
-// The one platform function the script reader needs, over the host's files: the tool reads
-// project files by their host paths.
+// The platform functions the script reader needs, over the host's files: the tool reads
+// project files by their host paths, each anew (it gives no stamp to keep a reading by).
 #include "host_file.h"
 #include "platform/files.h"
 
@@ -10,5 +10,8 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
   contents.clear();
   return false;
 }
+
+bool ReadFileStamp(const std::string&, FileStamp&) { return false; }
+uint64_t CurrentFileTime() { return 0; }
 
 }  // namespace platform

@@ -203,6 +203,28 @@ bool ReadFileDosTime(const std::string& path, uint16_t& dosDate, uint16_t& dosTi
   return true;
 }
 
+namespace {
+constexpr uint64_t kSecondsFrom1601To1970 = 11644473600;
+uint64_t FileTimeValue(const struct timespec& time) {
+  return (uint64_t(time.tv_sec) + kSecondsFrom1601To1970) * 10000000 + uint64_t(time.tv_nsec) / 100;
+}
+}  // namespace
+
+bool ReadFileStamp(const std::string& path, FileStamp& stamp) {
+  struct stat st;
+  std::string host = sim::HostPath(path);
+  if (host.empty() || stat(host.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  stamp.size = int64_t(st.st_size);
+  stamp.writeTime = FileTimeValue(st.st_mtim);
+  return true;
+}
+
+uint64_t CurrentFileTime() {
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  return FileTimeValue(now);
+}
+
 std::vector<FolderEntry> ListFolder(const std::string& pattern) {
   std::vector<FolderEntry> entries;
   size_t cut = pattern.find_last_of("\\/");

@@ -70,6 +70,26 @@ bool ReadFileDosTime(const std::string& path, uint16_t& dosDate, uint16_t& dosTi
   return true;
 }
 
+namespace {
+uint64_t FileTimeValue(const FILETIME& time) { return uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime; }
+}  // namespace
+
+bool ReadFileStamp(const std::string& path, FileStamp& stamp) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+    return false;
+  stamp.size = int64_t(uint64_t(data.nFileSizeHigh) << 32 | data.nFileSizeLow);
+  stamp.writeTime = FileTimeValue(data.ftLastWriteTime);
+  return true;
+}
+
+uint64_t CurrentFileTime() {
+  FILETIME now;
+  GetSystemTimeAsFileTime(&now);
+  return FileTimeValue(now);
+}
+
 std::vector<FolderEntry> ListFolder(const std::string& pattern) {
   std::vector<FolderEntry> entries;
   WIN32_FIND_DATAA found;
