@@ -2,10 +2,13 @@
 // says through other calls: its version, its bitness, the running processes, the user's groups
 // and the code page's capitals.
 #include <windows.h>
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/process.h"
 #include "platform/system.h"
@@ -30,6 +33,35 @@ TEST(SystemProbe, TheBitnessOfTheSystem) {
   ASSERT_TRUE(IsWow64Process(GetCurrentProcess(), &wow64));
   EXPECT_EQ(platform::QueryWow64(), wow64 ? platform::Wow64Answer::Yes : platform::Wow64Answer::No);
 #endif
+}
+
+std::map<uint32_t, std::string> SnapshotOfProcesses() {
+  std::map<uint32_t, std::string> names;
+  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+  PROCESSENTRY32 entry;
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32First(snapshot, &entry); more; more = Process32Next(snapshot, &entry))
+    names[entry.th32ProcessID] = entry.szExeFile;
+  CloseHandle(snapshot);
+  return names;
+}
+
+// The list is the one the system's process snapshot gives: the same identifiers with the same
+// names (a process that starts or ends in between aside).
+TEST(SystemProbe, TheListIsTheSnapshots) {
+  const std::map<uint32_t, std::string> before = SnapshotOfProcesses();
+  std::vector<platform::RunningProcess> processes;
+  ASSERT_TRUE(platform::ListRunningProcesses(processes));
+  const std::map<uint32_t, std::string> after = SnapshotOfProcesses();
+  std::map<uint32_t, std::string> listed;
+  for (const auto& process : processes) listed[process.id] = process.exeFile;
+  ASSERT_GE(before.size(), 2u);
+  for (const auto& [id, name] : before) {
+    if (!after.count(id) || after.at(id) != name) continue;
+    EXPECT_EQ(listed.count(id) ? listed[id] : "<missing>", name) << "process " << id;
+  }
+  for (const auto& [id, name] : listed)
+    EXPECT_TRUE(before.count(id) || after.count(id)) << name << " (" << id << ") is in no snapshot";
 }
 
 // This program is among the running processes, under its file name.

@@ -3,6 +3,7 @@
 
 #include <shellapi.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 
 namespace platform {
 
@@ -91,7 +92,46 @@ Wow64Answer QueryWow64() {
 #endif
 }
 
+namespace {
+
+// The system's own list, in one call where ntdll offers it (the NT family): the snapshot
+// functions are built on it, and Wine's map the snapshot anew for every entry they return,
+// two calls into its server each. Names come as the snapshot's ANSI functions give them.
+bool ListProcessesAtOnce(std::vector<RunningProcess>& processes) {
+  using QueryFunction = LONG(WINAPI*)(SYSTEM_INFORMATION_CLASS, PVOID, ULONG, PULONG);
+  auto query = reinterpret_cast<QueryFunction>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  if (!query) return false;
+  constexpr LONG kBufferTooSmall = LONG(0xC0000004);  // STATUS_INFO_LENGTH_MISMATCH
+  std::string buffer(64 * 1024, '\0');
+  LONG status = kBufferTooSmall;
+  for (int tries = 0; status == kBufferTooSmall && tries < 8; ++tries) {
+    ULONG needed = 0;
+    status = query(SystemProcessInformation, &buffer[0], ULONG(buffer.size()), &needed);
+    if (status == kBufferTooSmall) buffer.resize(buffer.size() * 2 > needed ? buffer.size() * 2 : needed + 4096);
+  }
+  if (status != 0) return false;
+  for (size_t at = 0;;) {
+    const auto* entry = reinterpret_cast<const SYSTEM_PROCESS_INFORMATION*>(buffer.data() + at);
+    // The idle process has no name; the snapshot calls it so.
+    std::string name = "[System Process]";
+    if (int length = entry->ImageName.Length / 2) {
+      int bytes = WideCharToMultiByte(CP_ACP, 0, entry->ImageName.Buffer, length, nullptr, 0, nullptr, nullptr);
+      name.assign(size_t(bytes), '\0');
+      WideCharToMultiByte(CP_ACP, 0, entry->ImageName.Buffer, length, &name[0], bytes, nullptr, nullptr);
+    }
+    processes.push_back({uint32_t(reinterpret_cast<uintptr_t>(entry->UniqueProcessId)), name});
+    if (!entry->NextEntryOffset) break;
+    at += entry->NextEntryOffset;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool ListRunningProcesses(std::vector<RunningProcess>& processes) {
+  processes.clear();
+  if (ListProcessesAtOnce(processes) && !processes.empty()) return true;
   processes.clear();
   HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
   if (snapshot == INVALID_HANDLE_VALUE) return false;
