@@ -15,10 +15,11 @@
 # memory no higher than NSIS's and the same for both payloads.
 #
 # Then the time from starting a setup to its first wizard page being shown (bench/first_page.c
-# watches for the window), for the sample package (examples/sample) and for the full payload's
-# package, each against an NSIS installer of the same files to its first page; in rounds that
-# start each setup once, medians. Goals: ours no longer than NSIS's, and within 10% between the
-# sample and the full payload (the stub's start-up does not grow with the package). The
+# watches for the window), for the sample package (examples/sample) and for the full payload
+# behind the sample's configuration, each against an NSIS installer of the same files to its
+# first page; in rounds that start each setup once, medians. Goals: ours no longer than NSIS's,
+# and within 10% between the sample and the full payload (the stub's start-up does not grow
+# with the package). The
 # sample's NSIS installer is measured twice: as its script leaves it (the classic controls)
 # and with "XPStyle on", the visual styles (common controls 6) that our setup's manifest asks
 # for. A stub that shows no wizard window is reported as such.
@@ -27,8 +28,11 @@
 # x86_64 twin (build/win64) under 64-bit Wine; --build build/win64 measures the twin under
 # 64-bit Wine on a machine that runs both. The report names the build it measured.
 #
-# usage: bench/install-throughput.sh [--runs N] [--files N] [--mb MB] [--small-mb MB] [--seed S]
-#                                    [--tools abc] [--work DIR] [--build DIR]
+# usage: bench/install-throughput.sh [--runs N] [--rounds N] [--files N] [--mb MB] [--small-mb MB]
+#                                    [--seed S] [--tools abc] [--work DIR] [--build DIR]
+#   --runs: installations of each payload by each tool; --rounds: first-page rounds (default
+#            15: a single start varies by tens of milliseconds under Wine, more than the gaps
+#            the goals are about);
 #   --build: the Windows build whose setup.exe is measured (default build/win, or build/win64
 #            where Wine cannot run 32-bit programs); ZX_WINE_DIR: the Wine state (default
 #            BUILD/wine-bench); --work: where payloads and packages are kept (reused when the
@@ -37,6 +41,7 @@ set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 runs=5
+rounds=15
 files=300
 mb=100
 small_mb=10
@@ -44,10 +49,11 @@ seed=1
 tools=abc
 work=""
 build=""
-usage="usage: $0 [--runs N] [--files N] [--mb MB] [--small-mb MB] [--seed S] [--tools abc] [--work DIR] [--build DIR]"
+usage="usage: $0 [--runs N] [--rounds N] [--files N] [--mb MB] [--small-mb MB] [--seed S] [--tools abc] [--work DIR] [--build DIR]"
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=$2; shift 2 ;;
+    --rounds) rounds=$2; shift 2 ;;
     --files) files=$2; shift 2 ;;
     --mb) mb=$2; shift 2 ;;
     --small-mb) small_mb=$2; shift 2 ;;
@@ -344,11 +350,50 @@ PY
     >"$pages/sample-styled.nsi"
   makensis -V1 "$pages/sample-styled.nsi" >>"$pages/makensis.log" || { cat "$pages/makensis.log" >&2; exit 1; }
   page_packages=("sample:$pages/sample.exe:$pages/sample-nsis.exe:$pages/sample-nsis-styled.exe")
+  # The full payload behind the sample's configuration (its languages, pages, pictures and
+  # checks), so that its start differs from the sample's by the package's size alone.
+  mkdir -p "$pages/full"
+  python3 - "$pages/sample.exe" "$work/payload-${mb}mb" "$pages/full/package.body" <<'PY'
+import os, re, subprocess, sys, tempfile
+sample, payload, out = sys.argv[1:4]
+data = open(sample, 'rb').read()
+offset = int(data[-10:])
+length = int(data[offset:offset + 10])
+entries = [line.rstrip('\n').split('\t') for line in open(os.path.join(payload, 'manifest'))]
+cabs = [os.path.join(payload, 'cabs', *folder.split('\\'), name + '.cab') for folder, name, _ in entries]
+with tempfile.TemporaryDirectory() as tmp:
+    config = os.path.join(tmp, 'config')
+    os.mkdir(config)
+    open(os.path.join(tmp, 'sample.cab'), 'wb').write(data[offset + 10:offset + 10 + length])
+    subprocess.run(['gcab', '-x', '-C', config, os.path.join(tmp, 'sample.cab')], check=True)
+    script, section = [], None
+    for line in open(os.path.join(config, 'setup.ini'), encoding='latin-1').read().splitlines():
+        text = line.strip().lower()
+        if text.startswith('['):
+            section = text
+        elif section == '[files]' or (section == '[setup]' and re.match(r'files(count|size)\s*=', text)):
+            continue
+        script.append(line)
+        if text == '[setup]':
+            script += ['FilesCount=%d' % len(entries), 'FilesSize=%d' % sum(int(n) for _, _, n in entries)]
+        if text == '[files]':
+            script += ['%d=<InstallDir>\\%s\\%s?%d?Overwrite?Yes' % (i, folder, name, os.path.getsize(cab))
+                       for i, ((folder, name, _), cab) in enumerate(zip(entries, cabs))]
+    open(os.path.join(config, 'setup.ini'), 'wb').write(('\r\n'.join(script) + '\r\n').encode('latin-1'))
+    subprocess.run(['gcab', '-c', '-z', os.path.join(tmp, 'full.cab')] + sorted(os.listdir(config)), cwd=config,
+                   check=True)
+    with open(out, 'wb') as body:
+        cabinet = open(os.path.join(tmp, 'full.cab'), 'rb').read()
+        body.write(b'%010d' % len(cabinet) + cabinet)
+        for cab in cabs:
+            body.write(open(cab, 'rb').read())
+PY
+  make_package "$pages/full"
+  page_packages+=("full:$pages/full/package.exe:$work/payload-${mb}mb/nsis.exe")
 else
-  echo "no sample project in $build or no build/host/mkpackage: the sample's first page is not measured" >&2
+  echo "no sample project in $build or no build/host/mkpackage: the first page is not measured" >&2
   page_packages=()
 fi
-page_packages+=("full:$work/payload-${mb}mb/package.exe:$work/payload-${mb}mb/nsis.exe")
 
 # first_page_one NAME KIND FILE LOG: one start of FILE (KIND ours, nsis or nsis-styled) to its
 # first page; appends "NAME KIND milliseconds" (or "NAME KIND ended CODE") to LOG.
@@ -369,15 +414,20 @@ holder=$!
 sleep 1
 # Each round starts every setup once, so that a slower spell of the machine falls on all alike.
 : >"$pages/warmup"
-for run in $(seq 0 "$runs"); do
-  [ "$run" = 0 ] && echo "first page: warming up ..." >&2 || echo "first page: round $run of $runs" >&2
-  for entry in "${page_packages[@]}"; do
-    IFS=: read -r name ours nsis styled <<<"$entry"
-    log=$pages/times
-    [ "$run" = 0 ] && log=$pages/warmup
-    first_page_one "$name" ours "$ours" "$log"
-    first_page_one "$name" nsis "$nsis" "$log"
-    [ -z "$styled" ] || first_page_one "$name" nsis-styled "$styled" "$log"
+# Each round begins one setup further on, so that no setup always follows the same one.
+starts=()
+for entry in "${page_packages[@]}"; do
+  IFS=: read -r name ours nsis styled <<<"$entry"
+  starts+=("$name:ours:$ours" "$name:nsis:$nsis")
+  [ -z "$styled" ] || starts+=("$name:nsis-styled:$styled")
+done
+for round in $(seq 0 "$rounds"); do
+  [ "$round" = 0 ] && echo "first page: warming up ..." >&2 || echo "first page: round $round of $rounds" >&2
+  log=$pages/times
+  [ "$round" = 0 ] && log=$pages/warmup
+  for i in "${!starts[@]}"; do
+    IFS=: read -r name kind file <<<"${starts[$(((i + round) % ${#starts[@]}))]}"
+    first_page_one "$name" "$kind" "$file" "$log"
   done
 done
 kill "$holder" 2>/dev/null || true
@@ -385,9 +435,9 @@ wait "$holder" 2>/dev/null || true
 holder=""
 rm -rf "$drive_c"/users/*/Temp/ZXTMP* "$drive_c"/users/*/Temp/ns*.tmp
 
-python3 - "$work" "$small_mb" "$mb" "$files" "$runs" "$stub" "$ZX_ARCH" "$stub_kind" <<'PY'
+python3 - "$work" "$small_mb" "$mb" "$files" "$runs" "$stub" "$ZX_ARCH" "$stub_kind" "$rounds" <<'PY'
 import os, statistics, sys
-work, small, large, files, runs, stub, arch, kind = sys.argv[1:9]
+work, small, large, files, runs, stub, arch, kind, rounds = sys.argv[1:10]
 names = {'a': 'ours (setup.exe /s)', 'b': 'FDI baseline', 'c': 'NSIS zlib (/S)'}
 peaks = {}
 print('measured: %s %s (%d bytes) under %s Wine' %
@@ -434,7 +484,7 @@ if ('a', small) in peaks and ('a', large) in peaks:
           (large, small, peaks[('a', large)] - peaks[('a', small)]))
 
 print()
-print('time to the first wizard page, %s runs each, in rounds (median)' % runs)
+print('time to the first wizard page, %s rounds that start each setup once (median)' % rounds)
 pages, ended = {}, {}
 for line in open(os.path.join(work, 'first-page', 'times')):
     fields = line.split()
@@ -442,7 +492,7 @@ for line in open(os.path.join(work, 'first-page', 'times')):
         ended[(fields[0], fields[1])] = fields[3]
     else:
         pages.setdefault((fields[0], fields[1]), []).append(float(fields[2]))
-labels = {'sample': 'sample (examples/sample)', 'full': '%s MB payload' % large}
+labels = {'sample': 'sample (examples/sample)', 'full': '%s MB payload (as sample)' % large}
 for name in ('sample', 'full'):
     if not any(key[0] == name for key in list(pages) + list(ended)):
         continue
