@@ -344,12 +344,26 @@ for line in open(os.path.join(project, 'setup.ini'), encoding='latin-1'):
         nsi += ['  SetOutPath "$INSTDIR%s"' % folder, '  File "%s"' % os.path.join(project, *fields[1].split('/'))]
 nsi.append('SectionEnd')
 open(os.path.join(out, 'sample.nsi'), 'w').write('\n'.join(nsi) + '\n')
+# The same product as an NSIS author would ship it: the sample's languages and most of its
+# pages (Modern UI 2), the language dialog first as the sample's language page is.
+header, body = nsi[:7], nsi[7:]
+header[4] = 'OutFile "%s"' % os.path.join(out, 'sample-nsis-wizard.exe')
+pages = ['!include "MUI2.nsh"', 'Var StartMenuFolder', '!insertmacro MUI_PAGE_WELCOME',
+         '!insertmacro MUI_PAGE_LICENSE "%s"' % os.path.join(project, 'L(Default).rtf'),
+         '!insertmacro MUI_PAGE_LICENSE "%s"' % os.path.join(project, 'R(Default).rtf'),
+         '!insertmacro MUI_PAGE_DIRECTORY', '!insertmacro MUI_PAGE_STARTMENU Application $StartMenuFolder',
+         '!insertmacro MUI_PAGE_INSTFILES', '!insertmacro MUI_PAGE_FINISH']
+pages += ['!insertmacro MUI_LANGUAGE "%s"' % language for language in
+          ('English', 'French', 'German', 'Italian', 'Polish', 'PortugueseBR', 'Russian', 'Spanish')]
+pages += ['Function .onInit', '  !insertmacro MUI_LANGDLL_DISPLAY', 'FunctionEnd']
+open(os.path.join(out, 'sample-wizard.nsi'), 'w').write('\n'.join(header + pages + body) + '\n')
 PY
   makensis -V1 "$pages/sample.nsi" >"$pages/makensis.log" || { cat "$pages/makensis.log" >&2; exit 1; }
   sed -e 's/^Unicode true$/&\nXPStyle on/' -e 's/sample-nsis\.exe/sample-nsis-styled.exe/' "$pages/sample.nsi" \
     >"$pages/sample-styled.nsi"
   makensis -V1 "$pages/sample-styled.nsi" >>"$pages/makensis.log" || { cat "$pages/makensis.log" >&2; exit 1; }
-  page_packages=("sample:$pages/sample.exe:$pages/sample-nsis.exe:$pages/sample-nsis-styled.exe")
+  makensis -V1 "$pages/sample-wizard.nsi" >>"$pages/makensis.log" || { cat "$pages/makensis.log" >&2; exit 1; }
+  page_packages=("sample:$pages/sample.exe:$pages/sample-nsis.exe:$pages/sample-nsis-styled.exe:$pages/sample-nsis-wizard.exe")
   # The full payload behind the sample's configuration (its languages, pages, pictures and
   # checks), so that its start differs from the sample's by the package's size alone.
   mkdir -p "$pages/full"
@@ -395,7 +409,7 @@ else
   page_packages=()
 fi
 
-# first_page_one NAME KIND FILE LOG: one start of FILE (KIND ours, nsis or nsis-styled) to its
+# first_page_one NAME KIND FILE LOG: one start of FILE (KIND ours or one of the NSIS installers) to its
 # first page; appends "NAME KIND milliseconds" (or "NAME KIND ended CODE") to LOG.
 first_page_one() {
   local name=$1 kind=$2 file=$3 log=$4 class=TForm1 result
@@ -417,9 +431,10 @@ sleep 1
 # Each round begins one setup further on, so that no setup always follows the same one.
 starts=()
 for entry in "${page_packages[@]}"; do
-  IFS=: read -r name ours nsis styled <<<"$entry"
+  IFS=: read -r name ours nsis styled wizard <<<"$entry"
   starts+=("$name:ours:$ours" "$name:nsis:$nsis")
   [ -z "$styled" ] || starts+=("$name:nsis-styled:$styled")
+  [ -z "$wizard" ] || starts+=("$name:nsis-wizard:$wizard")
 done
 for round in $(seq 0 "$rounds"); do
   [ "$round" = 0 ] && echo "first page: warming up ..." >&2 || echo "first page: round $round of $rounds" >&2
@@ -497,13 +512,14 @@ for name in ('sample', 'full'):
     if not any(key[0] == name for key in list(pages) + list(ended)):
         continue
     shown = []
-    for tool in ('ours', 'nsis', 'nsis-styled'):
+    for tool in ('ours', 'nsis', 'nsis-styled', 'nsis-wizard'):
         if (name, tool) in pages:
             shown.append('%s %.0f ms' % (tool, statistics.median(pages[(name, tool)])))
         elif (name, tool) in ended:
             shown.append('%s: no page shown, the setup ended with exit code %s' % (tool, ended[(name, tool)]))
     print('  %-26s %s' % (labels[name] + ':', ', '.join(shown)))
-    for tool, look in (('nsis', 'classic controls'), ('nsis-styled', 'visual styles, as ours')):
+    for tool, look in (('nsis', 'classic controls'), ('nsis-styled', 'visual styles, as ours'),
+                       ('nsis-wizard', "the sample's languages and pages")):
         if (name, 'ours') in pages and (name, tool) in pages:
             print('  %-26s ours/NSIS (%s) = %.2f (goal <= 1)' %
                   ('', look, statistics.median(pages[(name, 'ours')]) / statistics.median(pages[(name, tool)])))
