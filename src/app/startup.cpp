@@ -12,6 +12,7 @@
 #include "package/workdir.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/ui.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
@@ -91,8 +92,12 @@ bool SilentInstallRequested() {
 
 void PrepareSetup() {
   FirstActivation = true;
+  // The window system starts meanwhile: the package's configuration needs no window.
+  platform::StartWindowSystem();
   DrawWorkDir();
-  if (!LoadPackageConfiguration()) FatalCorrupted();
+  const bool loaded = LoadPackageConfiguration();
+  platform::WindowSystemStarted();
+  if (!loaded) FatalCorrupted();
   SetupIni = IniFile(WorkDir + "\\setup.ini");
   AppTitle = PlaceholderValue(Placeholder::AppName) + " " + PlaceholderValue(Placeholder::AppVersion);
   UserVariables.clear();

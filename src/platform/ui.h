@@ -1,9 +1,19 @@
-// User interface: message boxes, pending window messages, pauses.
+// User interface: the window system's start, message boxes, pending window messages, pauses.
 #pragma once
 #include <cstdint>
 #include <string>
 
 namespace platform {
+
+// Starting the window system costs tens of milliseconds that are mostly waiting (on Windows
+// its display driver; under Wine the X server and the wineserver), so it may overlap with
+// start-up work that needs no window. StartWindowSystem sets it going on a thread of its own
+// and returns at once; until WindowSystemStarted has returned, the caller may only do such work
+// (files, cabinets, the registry): no window, message box or COM. WindowSystemStarted waits for
+// the start, if one was set going, and readies the calling thread for windows and COM; every
+// program calls it before its first window, box or COM object, and further calls do nothing.
+void StartWindowSystem();
+void WindowSystemStarted();
 
 enum class Icon { None, Error, Warning, Question, Information };
 enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };

@@ -57,6 +57,14 @@ class StartupTest : public ::testing::Test {
     EXPECT_EQ(boxes[0].request.buttons, platform::Buttons::Ok);
     EXPECT_EQ(boxes[0].request.owner, platform::Owner::None);
     EXPECT_TRUE(WorkFolders().empty());
+    ExpectTheWindowSystemReadiedFirst();
+  }
+
+  // The window system starts while the configuration is unpacked; nothing may use it before
+  // it has been waited for.
+  static void ExpectTheWindowSystemReadiedFirst() {
+    EXPECT_TRUE(sim::Machine().windowSystemStarted);
+    EXPECT_EQ(sim::Machine().usedWhileWindowSystemStarts, 0);
   }
 };
 
@@ -75,6 +83,7 @@ TEST_F(StartupTest, FindsThePackageAtTheFixedOffsetAndThroughTheTrailer) {
     EXPECT_EQ(Form1.Image1.Picture.width, 500);
     EXPECT_EQ(Form1.Image2.Picture.height, 55);
     EXPECT_TRUE(sim::Machine().messageBoxes.empty());
+    ExpectTheWindowSystemReadiedFirst();
   }
 }
 

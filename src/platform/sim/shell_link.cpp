@@ -7,6 +7,7 @@
 namespace platform {
 
 bool SaveShellLink(const ShellLink& link, const std::string& linkFile) {
+  if (sim::Machine().windowSystemStarting) ++sim::Machine().usedWhileWindowSystemStarts;
   File file;
   static const char kHeader[] = "L\0\0\0";  // the first bytes of a real link file
   if (!file.Open(linkFile, File::Mode::Create) || !file.Write(kHeader, 4)) return false;

@@ -122,6 +122,13 @@ struct State {
   // for that view (RegistryView::Wide64).
   std::map<std::string, RegistryKey, CaseLess> registry64;
 
+  // The window system: set going in the background and not yet waited for (StartWindowSystem),
+  // whether a program has readied it (WindowSystemStarted), and every box, window or shell
+  // link made while it was still starting, which a program must never do.
+  bool windowSystemStarting = false;
+  bool windowSystemStarted = false;
+  int usedWhileWindowSystemStarts = 0;
+
   std::deque<platform::Answer> answers;     // taken one per box; empty: the default button
   std::vector<MessageBoxRecord> messageBoxes;
   std::function<void(const MessageBoxRecord&)> onMessageBox;  // what happens while a box is up

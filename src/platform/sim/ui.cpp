@@ -19,9 +19,17 @@ Answer DefaultAnswer(const MessageBoxRequest& request) {
 }
 }  // namespace
 
+void StartWindowSystem() { sim::Machine().windowSystemStarting = !sim::Machine().windowSystemStarted; }
+
+void WindowSystemStarted() {
+  sim::Machine().windowSystemStarting = false;
+  sim::Machine().windowSystemStarted = true;
+}
+
 Answer ShowMessageBox(const MessageBoxRequest& request) {
   sim::SyncWindow();
   sim::State& machine = sim::Machine();
+  if (machine.windowSystemStarting) ++machine.usedWhileWindowSystemStarts;
   Answer answer = DefaultAnswer(request);
   if (!machine.answers.empty()) {
     answer = machine.answers.front();

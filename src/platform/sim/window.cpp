@@ -67,6 +67,7 @@ void HandOnActivation() {
 bool CreateMainWindow(const std::string& caption, int width, int height, const std::vector<ControlDesign>& controls,
                       const WindowEvents& events) {
   sim::SimWindow& w = Win();
+  if (sim::Machine().windowSystemStarting) ++sim::Machine().usedWhileWindowSystemStarts;
   if (w.created) return false;
   w.created = w.open = true;
   w.caption = caption;

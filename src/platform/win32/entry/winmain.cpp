@@ -1,7 +1,8 @@
 // The process entry of the Windows programs: the process set up, then the hand-over to the
-// program's own start (ProgramMain), whose result is the exit code.
+// program's own start (ProgramMain), whose result is the exit code. The window system and COM
+// are the program's to start (platform::WindowSystemStarted), so that it can overlap their
+// start with its own.
 #include <windows.h>
-#include <objbase.h>
 
 #include <cstdlib>
 #include <exception>
@@ -28,6 +29,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (auto setDllDirectory = reinterpret_cast<SetDllDirectoryFunction>(
           reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryA"))))
     setDllDirectory("");
-  CoInitialize(nullptr);
   return ProgramMain();
 }
