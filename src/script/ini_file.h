@@ -10,8 +10,8 @@
 //    in 16,384 characters;
 //  - a key exists when the section's list holds it.
 // An IniFile looks at the file on every call and reads it anew whenever it changed, so what
-// another writer changed is always seen; a file that cannot be read reads as empty. An IniText holds the contents in memory and can
-// also be written.
+// another writer changed is always seen; a file that cannot be read reads as empty. An IniText
+// holds the contents in memory and can also be written.
 #pragma once
 #include <cstdint>
 #include <optional>
