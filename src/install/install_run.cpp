@@ -102,11 +102,15 @@ void RunInstall() {
   platform::File package;
   package.Open(platform::ProgramPath(), platform::File::Mode::Read);
   const int count = SetupInteger("FilesCount");
-  // Nothing writes the script during the file loop: it is read once, not once for each file.
-  const IniText script = SetupIni.Snapshot();
+  // Nothing writes the script during the file loop: it is read once, not once for each file,
+  // and its [Files] entries are found in one pass.
+  const auto entries = SetupIni.Snapshot().ReadNumberedValues("Files", count);
+  size_t next = 0;
   FileRun files;
   for (int index = 0; index < count; ++index) {
-    switch (InstallPackagedFile(package, script.ReadString("Files", text::FromInt(index), ""), index, count, files)) {
+    const bool listed = next < entries.size() && entries[next].first == index;
+    const std::string& entry = listed ? entries[next++].second : std::string();
+    switch (InstallPackagedFile(package, entry, index, count, files)) {
       case FileOutcome::Done: break;
       case FileOutcome::Fatal: EndRun(package, ExitCode::InstallFailed);
       case FileOutcome::Aborted: EndRun(package, ExitCode::CancelledDuringInstall);

@@ -161,6 +161,35 @@ std::vector<std::string> IniText::ReadSectionValues(const std::string& section) 
   return values;
 }
 
+std::vector<std::pair<int, std::string>> IniText::ReadNumberedValues(const std::string& section, int count) const {
+  std::vector<std::pair<int, std::string>> values;
+  VisitSection(contents_, TrimmedName(section), [&](const std::string& name, bool hasValue, const Span& value) {
+    // Only a number as text::FromInt writes it names a key ReadString would find for it.
+    if (name.empty() || name.size() > 10 || (name[0] == '0' && name.size() > 1)) return true;
+    int64_t number = 0;
+    for (char c : name) {
+      if (c < '0' || c > '9') return true;
+      number = number * 10 + (c - '0');
+    }
+    if (number >= count) return true;
+    // Into its place by number, after the lines of its number before it (scripts list their
+    // keys in order, so each usually stays where it lands).
+    size_t at = values.size();
+    while (at > 0 && values[at - 1].first > number) --at;
+    values.emplace(values.begin() + at, int(number), hasValue ? ValueText(value) : "");
+    return true;
+  });
+  // The first line of a number decides, with or without a value.
+  size_t kept = 0;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (kept > 0 && values[kept - 1].first == values[i].first) continue;
+    if (kept != i) values[kept] = std::move(values[i]);
+    ++kept;
+  }
+  values.resize(kept);
+  return values;
+}
+
 int32_t IniText::ReadInteger(const std::string& section, const std::string& key, int32_t def) const {
   std::optional<int32_t> value = text::ParseInteger(ReadString(section, key, ""));
   return value ? *value : def;

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 constexpr size_t kIniValueLimit = 2047;
@@ -47,6 +48,10 @@ class IniText {
   std::vector<std::string> ReadSection(const std::string& section) const;  // key names, file order
   // The values of the keys ReadSection lists, each as ReadString reads it (default "").
   std::vector<std::string> ReadSectionValues(const std::string& section) const;
+  // The keys "0", "1", ... below `count` that the section has, in the order of their numbers,
+  // each with its value as ReadString reads it: one pass over the section, where a ReadString
+  // for each number would pass over it as often (a package of 10,000 files lists each in [Files]).
+  std::vector<std::pair<int, std::string>> ReadNumberedValues(const std::string& section, int count) const;
   bool ValueExists(const std::string& section, const std::string& key) const;
 
   // Sets a value: an existing key is replaced in place, a new key goes at the end of its

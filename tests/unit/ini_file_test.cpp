@@ -228,6 +228,25 @@ TEST_F(IniFileTest, SectionValuesAreWhatEachKeyReads) {
   EXPECT_EQ(text.ReadSectionValues("Missing"), std::vector<std::string>{});
 }
 
+// The numbered keys in one pass are what ReadString finds for each number: out of order,
+// repeated (the first line decides, with or without a value), blanks around, leading zeros,
+// signs and numbers at or above the count, a later section of the same name.
+TEST_F(IniFileTest, NumberedValuesAreWhatEachNumberReads) {
+  IniText text(
+      "[F]\n3=d\n0=a\n 1 = 'b' \n1=again\n4\n4=never\n05=five\n+2=plus\n2=c\n6=above\n12=above\nx=1\n"
+      "[f]\n5=later\n");
+  const int count = 6;
+  std::vector<std::pair<int, std::string>> expected;
+  for (int number = 0; number < 20; ++number)
+    if (number < count && text.ReadString("F", std::to_string(number), "<none>") != "<none>")
+      expected.emplace_back(number, text.ReadString("F", std::to_string(number), ""));
+  expected.emplace(expected.begin() + 4, 4, "");  // a key without "=" reads as the default
+  EXPECT_EQ(text.ReadNumberedValues("f", count), expected);
+  EXPECT_EQ(expected, (std::vector<std::pair<int, std::string>>{{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, ""}}));
+  EXPECT_TRUE(text.ReadNumberedValues("Missing", count).empty());
+  EXPECT_TRUE(text.ReadNumberedValues("F", 0).empty());
+}
+
 // A section whose names before "LASTNAMEXYZ" take exactly `used` characters, terminators
 // included: seven-character fillers, then one shorter name to make up the rest.
 std::string SectionUsing(size_t used) {
