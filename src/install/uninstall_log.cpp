@@ -66,9 +66,11 @@ struct Section {
   bool HoldsValue(const std::string& value) const { return Holds(values, value); }
 };
 
+// Every key, not only those the section's key list carries: beyond its 16,384 characters (some
+// 3,500 numbered keys) a computed number would otherwise replace a recorded value.
 Section ReadLogSection(const std::string& name) {
   Section section;
-  section.keys = UninstallIni.ReadSection(name);
+  section.keys = UninstallIni.ReadAllKeys(name);
   section.values = UninstallIni.ReadSectionValues(name);
   return section;
 }

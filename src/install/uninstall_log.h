@@ -20,6 +20,7 @@ class UninstallLog {
     return text_.ReadString(section, key, "");
   }
   std::vector<std::string> ReadSection(const std::string& section) const { return text_.ReadSection(section); }
+  std::vector<std::string> ReadAllKeys(const std::string& section) const { return text_.ReadAllKeys(section); }
   std::vector<std::string> ReadSectionValues(const std::string& section) const {
     return text_.ReadSectionValues(section);
   }

@@ -200,9 +200,17 @@ bool IniText::ReadBool(const std::string& section, const std::string& key, bool 
 }
 
 std::vector<std::string> IniText::ReadSection(const std::string& section) const {
+  return KeyNames(section, kIniKeyListLimit);
+}
+
+std::vector<std::string> IniText::ReadAllKeys(const std::string& section) const {
+  return KeyNames(section, SIZE_MAX);
+}
+
+std::vector<std::string> IniText::KeyNames(const std::string& section, size_t limit) const {
   std::vector<std::string> keys;
   // Every name takes its characters and a terminator; one more character ends the whole list.
-  const size_t room = kIniKeyListLimit - 1;
+  const size_t room = limit - 1;
   size_t used = 0;
   VisitSection(contents_, section, [&](const std::string& name, bool hasValue, const Span&) {
     if (!hasValue) return true;

@@ -46,6 +46,8 @@ class IniText {
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
   bool ReadBool(const std::string& section, const std::string& key, bool def) const;
   std::vector<std::string> ReadSection(const std::string& section) const;  // key names, file order
+  // The names ReadSection lists, without the limit of the list: every key a write could replace.
+  std::vector<std::string> ReadAllKeys(const std::string& section) const;
   // The values of the keys ReadSection lists, each as ReadString reads it (default "").
   std::vector<std::string> ReadSectionValues(const std::string& section) const;
   // The keys "0", "1", ... below `count` that the section has, in the order of their numbers,
@@ -59,6 +61,7 @@ class IniText {
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
  private:
+  std::vector<std::string> KeyNames(const std::string& section, size_t limit) const;
   std::string contents_;
 };
 

@@ -2,6 +2,8 @@
 // without repeats and without ever replacing a recorded value.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "install/uninstall_log.h"
 #include "platform/files.h"
 #include "platform/sim/sim.h"
@@ -87,6 +89,32 @@ TEST_F(UninstallLogTest, AGapNeverCostsARecordedValueOrRepeatsOne) {
   LogUninstallItem("Folders", "C:\\F");   // count 4: key "4" is taken now
   LogInstalledFiles({});
   EXPECT_EQ(Listing("Folders"), "0=C:\\A;1=C:\\B;3=C:\\D;4=C:\\E;5=C:\\F;");
+}
+
+// A section longer than its key list carries (16,384 characters, some 3,500 numbered keys), as an
+// earlier installation of many files leaves it: each addition goes after all of its keys.
+TEST_F(UninstallLogTest, NoRecordedValueIsReplacedBeyondTheKeyList) {
+  std::string earlier, kept;
+  for (const char* section : {"Files", "Folders"}) {
+    earlier += std::string("[") + section + "]\r\n";
+    for (int i = 0; i < 4000; ++i) earlier += std::to_string(i) + "=C:\\App\\" + section + std::to_string(i) + "\r\n";
+  }
+  sim::WriteFile("C:\\App\\Uninstall.ini", earlier);
+  UninstallIni.Open("C:\\App\\Uninstall.ini");
+  ASSERT_LT(UninstallIni.ReadSection("Files").size(), 4000u);
+  LogInstalledFiles({"C:\\App\\new1", "C:\\App\\new2"});
+  LogUninstallItem("Files", "C:\\App\\new3");
+  LogCreatedFolders({"C:\\App\\new"});
+  ASSERT_TRUE(UninstallIni.Save());
+  const std::string after = sim::ReadFile("C:\\App\\Uninstall.ini");
+  // Every earlier line as it was, in its place; the additions after the last of their section.
+  const size_t folders = earlier.find("[Folders]");
+  const std::string expected = earlier.substr(0, folders) +
+                               "4000=C:\\App\\new1\r\n4001=C:\\App\\new2\r\n4002=C:\\App\\new3\r\n" +
+                               earlier.substr(folders) + "4000=C:\\App\\new\r\n";
+  const size_t differs = std::mismatch(after.begin(), after.end(), expected.begin(), expected.end()).first - after.begin();
+  EXPECT_EQ(after.size(), expected.size());
+  EXPECT_EQ(after.substr(differs, 60), expected.substr(differs, 60)) << "from byte " << differs;
 }
 
 TEST_F(UninstallLogTest, IsWrittenOnlyWhenSavedAndReadBackAsAnInstalledLog) {
