@@ -119,19 +119,16 @@ bool ParseFileEntry(const std::string& value, FileEntry& entry) {
 }
 
 bool KeepsExistingFile(const FileEntry& entry) {
-  const bool mayKeep =
-      entry.existMode == "Skip" || entry.existMode == "Ask" || entry.existMode == "Overwrite only if newer";
-  if (!mayKeep || !platform::FileExists(entry.target)) return false;
-  if (entry.existMode == "Skip") return true;
-  if (entry.existMode == "Ask")
+  const std::string& mode = entry.existMode;
+  if (mode != "Skip" && mode != "Ask" && mode != "Overwrite only if newer") return false;
+  if (!platform::FileExists(entry.target)) return false;
+  if (mode == "Skip") return true;
+  if (mode == "Ask")
     return ShowRunBox(FormatMessage(LangText(Message::FileExists), entry.target), platform::Icon::Question,
                       platform::Buttons::YesNo) != platform::Answer::Yes;
-  if (entry.existMode == "Overwrite only if newer") {
-    std::optional<double> built =
-        ParseDateTime(SetupString("BuildDate"), platform::UserDateTimeFormat(), platform::Today());
-    return built && FileDateTime(entry.target) >= *built;
-  }
-  return false;
+  const std::optional<double> built =
+      ParseDateTime(SetupString("BuildDate"), platform::UserDateTimeFormat(), platform::Today());
+  return built && FileDateTime(entry.target) >= *built;
 }
 
 // An existing file that is installed over is replaced by the extraction in one step, never

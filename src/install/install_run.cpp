@@ -105,11 +105,12 @@ void RunInstall() {
   // Nothing writes the script during the file loop: it is read once, not once for each file,
   // and its [Files] entries are found in one pass.
   const auto entries = SetupIni.Snapshot().ReadNumberedValues("Files", count);
+  const std::string noEntry;
   size_t next = 0;
   FileRun files;
   for (int index = 0; index < count; ++index) {
     const bool listed = next < entries.size() && entries[next].first == index;
-    const std::string& entry = listed ? entries[next++].second : std::string();
+    const std::string& entry = listed ? entries[next++].second : noEntry;
     switch (InstallPackagedFile(package, entry, index, count, files)) {
       case FileOutcome::Done: break;
       case FileOutcome::Fatal: EndRun(package, ExitCode::InstallFailed);

@@ -237,8 +237,8 @@ TEST_F(IniFileTest, NumberedValuesAreWhatEachNumberReads) {
       "[f]\n5=later\n");
   const int count = 6;
   std::vector<std::pair<int, std::string>> expected;
-  for (int number = 0; number < 20; ++number)
-    if (number < count && text.ReadString("F", std::to_string(number), "<none>") != "<none>")
+  for (int number = 0; number < count; ++number)
+    if (text.ReadString("F", std::to_string(number), "<none>") != "<none>")
       expected.emplace_back(number, text.ReadString("F", std::to_string(number), ""));
   expected.emplace(expected.begin() + 4, 4, "");  // a key without "=" reads as the default
   EXPECT_EQ(text.ReadNumberedValues("f", count), expected);
