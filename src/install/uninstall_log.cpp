@@ -4,6 +4,7 @@
 
 #include "install/run_state.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/text.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
@@ -17,6 +18,7 @@ void UninstallLog::Open(const std::string& path) {
   text_ = IniText(std::move(contents));
   path_ = path;
   open_ = true;
+  lists_.clear();
 }
 
 namespace {
@@ -38,12 +40,19 @@ std::string LogText(const std::string& value) {
 }  // namespace
 
 void UninstallLog::WriteString(const std::string& section, const std::string& key, const std::string& value) {
+  Text();
   text_.WriteString(section, key, LogText(value));
+  // A list section read before is read again when next needed.
+  for (auto list = lists_.begin(); list != lists_.end(); ++list)
+    if (text::SameText(list->name, section)) {
+      lists_.erase(list);
+      break;
+    }
 }
 
-bool UninstallLog::SaveAs(const std::string& path) const {
+bool UninstallLog::SaveAs(const std::string& path) {
   platform::File file;
-  const std::string& contents = text_.Contents();
+  const std::string& contents = Text().Contents();
   return file.Open(path, platform::File::Mode::Create) && file.Write(contents.data(), int64_t(contents.size()));
 }
 
@@ -51,63 +60,81 @@ void UninstallLog::Release() {
   open_ = false;
   path_.clear();
   text_ = IniText();
+  lists_.clear();
 }
 
-namespace {
-
-struct Section {
-  std::vector<std::string> keys;    // the names in use
-  std::vector<std::string> values;  // every recorded value
-
-  static bool Holds(const std::vector<std::string>& list, const std::string& text) {
-    return std::find(list.begin(), list.end(), text) != list.end();
+UninstallLog::ListSection& UninstallLog::List(const std::string& section) {
+  for (ListSection& list : lists_)
+    if (text::SameText(list.name, section)) return list;
+  ListSection list;
+  list.name = section;
+  // Every key, not only those the section's key list carries: beyond its 16,384 characters (some
+  // 3,500 numbered keys) a computed number would otherwise replace a recorded value.
+  for (auto& [key, value] : Text().ReadAllEntries(section)) {
+    list.keys.Add(text::Lower(key));
+    list.values.Add(value);
   }
-  bool HoldsKey(const std::string& key) const { return Holds(keys, key); }
-  bool HoldsValue(const std::string& value) const { return Holds(values, value); }
-};
-
-// Every key, not only those the section's key list carries: beyond its 16,384 characters (some
-// 3,500 numbered keys) a computed number would otherwise replace a recorded value.
-Section ReadLogSection(const std::string& name) {
-  Section section;
-  section.keys = UninstallIni.ReadAllKeys(name);
-  section.values = UninstallIni.ReadSectionValues(name);
-  return section;
+  lists_.push_back(std::move(list));
+  return lists_.back();
 }
 
-// Writes the value under `number`, or the first number after it that is free: where a
-// section's numbering has gaps, a computed number can name a key in use, and a recorded value
-// is never replaced. Returns the number used.
-size_t WriteNumbered(const std::string& name, Section& section, size_t number, const std::string& value) {
-  while (section.HoldsKey(text::FromInt(int64_t(number)))) ++number;
-  std::string key = text::FromInt(int64_t(number));
-  UninstallIni.WriteString(name, key, value);
-  section.keys.push_back(key);
+bool UninstallLog::HeldAmongFirst(const std::string& section, const std::string& value, size_t count) {
+  const int number = List(section).values.Find(LogText(value));
+  return number >= 0 && size_t(number) < count;
+}
+
+size_t UninstallLog::ValueCount(const std::string& section) { return List(section).values.Size(); }
+
+size_t UninstallLog::KeyCount(const std::string& section) { return List(section).keys.Size(); }
+
+size_t UninstallLog::AddNumbered(const std::string& section, size_t from, const std::string& value) {
+  ListSection& list = List(section);
+  size_t number = from;
+  while (list.keys.Contains(text::FromInt(int64_t(number)))) ++number;
+  const std::string key = text::FromInt(int64_t(number)), written = LogText(value);
+  list.keys.Add(key);
+  // As a reader reads the line back: blanks around it and one pair of quotes do not count.
+  list.values.Add(IniText("[s]\r\n" + key + "=" + written).ReadString("s", key, ""));
+  if (list.pending.empty()) list.pendingSince = ++additions_;
+  list.pending += key + "=" + written + "\r\n";
   return number;
 }
 
-}  // namespace
-
-// The values compared with are those of every key of the section, not only "0" to count - 1:
-// once [Folders] has a gap, its highest number lies beyond the count, and a value recorded
-// there must still not be recorded again.
-void LogUninstallItem(const std::string& section, const std::string& value) {
-  Section recorded = ReadLogSection(section);
-  if (!recorded.HoldsValue(LogText(value))) WriteNumbered(section, recorded, recorded.keys.size(), value);
+const IniText& UninstallLog::Text() {
+  std::vector<ListSection*> pending;
+  for (ListSection& list : lists_)
+    if (!list.pending.empty()) pending.push_back(&list);
+  if (pending.empty()) return text_;
+  // A section new to the log goes at its end, in the order of the sections' first additions.
+  for (size_t i = 1; i < pending.size(); ++i)  // a handful: an insertion sort is all it takes
+    for (size_t j = i; j > 0 && pending[j]->pendingSince < pending[j - 1]->pendingSince; --j)
+      std::swap(pending[j], pending[j - 1]);
+  std::string contents = text_.Contents();
+  for (ListSection* list : pending) {
+    platform::AppendProfileLines(contents, list->name, list->pending);
+    list->pending.clear();
+  }
+  text_ = IniText(std::move(contents));
+  return text_;
 }
 
+void LogUninstallItem(const std::string& section, const std::string& value) {
+  if (!UninstallIni.Holds(section, value)) UninstallIni.AddNumbered(section, UninstallIni.KeyCount(section), value);
+}
+
+// Each compares only with what was recorded before the batch: two equal paths in one list are
+// both written.
 void LogCreatedFolders(const std::vector<std::string>& folders) {
-  Section recorded = ReadLogSection("Folders");
-  const size_t n = recorded.keys.size();
+  const size_t n = UninstallIni.KeyCount("Folders"), before = UninstallIni.ValueCount("Folders");
   for (size_t j = 0; j < folders.size(); ++j)
-    if (!recorded.HoldsValue(folders[j])) WriteNumbered("Folders", recorded, n + j, folders[j]);
+    if (!UninstallIni.HeldAmongFirst("Folders", folders[j], before)) UninstallIni.AddNumbered("Folders", n + j, folders[j]);
 }
 
 void LogInstalledFiles(const std::vector<std::string>& files) {
-  Section recorded = ReadLogSection("Files");
-  size_t next = recorded.keys.size();
+  size_t next = UninstallIni.KeyCount("Files");
+  const size_t before = UninstallIni.ValueCount("Files");
   for (const std::string& file : files)
-    if (!recorded.HoldsValue(file)) next = WriteNumbered("Files", recorded, next, file) + 1;
+    if (!UninstallIni.HeldAmongFirst("Files", file, before)) next = UninstallIni.AddNumbered("Files", next, file) + 1;
 }
 
 void WriteLogHeader(const std::string& installFolder) {

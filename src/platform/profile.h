@@ -22,6 +22,9 @@ bool DeleteProfileValue(const std::string& file, const std::string& section, con
 void WriteProfileLine(std::string& contents, const std::string& section, const std::string& key,
                       const std::string& value);
 
+// Lines "key=value\r\n" put where WriteProfileLine puts a new key of the section, all at once.
+void AppendProfileLines(std::string& contents, const std::string& section, const std::string& lines);
+
 // The same removal on the text of an INI file held in memory: the first line of the key in
 // the first section of the name goes with its line break.
 void DeleteProfileLine(std::string& contents, const std::string& section, const std::string& key);

@@ -15,12 +15,13 @@ std::string Trimmed(const char* begin, const char* end) {
   return std::string(begin, zero ? static_cast<const char*>(zero) : end);
 }
 
-// Writes the key's line, or with no value removes it.
-void ChangeProfileLine(std::string& contents, const std::string& section, const std::string& key,
+// Writes the key's line, or with no value removes it; with no key, `value` is lines that go
+// where a new key of the section would.
+void ChangeProfileLine(std::string& contents, const std::string& section, const std::string* key,
                        const std::string* value) {
   const std::string wantedSection = Trimmed(section.data(), section.data() + section.size());
-  const std::string wantedKey = Trimmed(key.data(), key.data() + key.size());
-  const std::string line = wantedKey + "=" + (value ? *value : "");  // a new key's line
+  const std::string wantedKey = key ? Trimmed(key->data(), key->data() + key->size()) : std::string();
+  const std::string line = key ? wantedKey + "=" + (value ? *value : "") + "\r\n" : *value;  // the new lines
   size_t pos = contents.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   bool inSection = wantedSection.empty();
   size_t sectionEnd = inSection ? pos : std::string::npos;  // where a new key of the section goes
@@ -44,7 +45,7 @@ void ChangeProfileLine(std::string& contents, const std::string& section, const 
       } else if (inSection) {
         const void* equals = std::memchr(begin, '=', size_t(stop - begin));
         const std::string name = Trimmed(begin, equals ? static_cast<const char*>(equals) : stop);
-        if (text::SameText(name, wantedKey)) {
+        if (key && text::SameText(name, wantedKey)) {
           if (!value) contents.erase(pos, next - pos);
           else contents.replace(pos, end - pos, name + "=" + *value);  // the name keeps its spelling
           return;
@@ -57,11 +58,13 @@ void ChangeProfileLine(std::string& contents, const std::string& section, const 
   if (!value) return;
   if (sectionEnd == std::string::npos) {
     if (!contents.empty() && contents.back() != '\n' && contents.back() != '\r') contents += "\r\n";
-    contents += "[" + wantedSection + "]\r\n" + line + "\r\n";
+    contents += "[" + wantedSection + "]\r\n" + line;
     return;
   }
-  std::string insertion = line + "\r\n";
-  if (sectionEnd > 0 && contents[sectionEnd - 1] != '\n' && contents[sectionEnd - 1] != '\r') insertion = "\r\n" + line;
+  std::string insertion = line;
+  // After a last line without its line break the break goes before the new lines instead.
+  if (sectionEnd > 0 && contents[sectionEnd - 1] != '\n' && contents[sectionEnd - 1] != '\r')
+    insertion = "\r\n" + line.substr(0, line.size() - 2);
   contents.insert(sectionEnd, insertion);
 }
 
@@ -69,11 +72,15 @@ void ChangeProfileLine(std::string& contents, const std::string& section, const 
 
 void WriteProfileLine(std::string& contents, const std::string& section, const std::string& key,
                       const std::string& value) {
-  ChangeProfileLine(contents, section, key, &value);
+  ChangeProfileLine(contents, section, &key, &value);
+}
+
+void AppendProfileLines(std::string& contents, const std::string& section, const std::string& lines) {
+  ChangeProfileLine(contents, section, nullptr, &lines);
 }
 
 void DeleteProfileLine(std::string& contents, const std::string& section, const std::string& key) {
-  ChangeProfileLine(contents, section, key, nullptr);
+  ChangeProfileLine(contents, section, &key, nullptr);
 }
 
 }  // namespace platform

@@ -3,12 +3,17 @@
 // opened with creation.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine, Users };
+
+// The root that a script or a log names in full ("HKEY_CURRENT_USER"), with case; nothing for
+// any other name, so that each caller states its own fallback.
+std::optional<RegistryRoot> RegistryRootNamed(const std::string& name);
 
 enum class RegistryType { Missing, String, ExpandString, Dword, Binary, Other };
 

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/profile.h"
+#include "platform/string_index.h"
 #include "platform/text.h"
 
 // How the lines are read, as the system's profile functions read them:
@@ -141,24 +142,43 @@ std::string IniText::ReadString(const std::string& section, const std::string& k
   return result;
 }
 
-std::vector<std::string> IniText::ReadSectionValues(const std::string& section) const {
-  // The first line of each name decides, as for ReadString; one pass for all of them.
-  std::vector<std::pair<std::string, std::string>> first;  // name, value
-  auto firstOf = [&](const std::string& name) -> const std::string* {
-    for (const auto& entry : first)
-      if (text::SameText(entry.first, name)) return &entry.second;
-    return nullptr;
-  };
-  VisitSection(contents_, TrimmedName(section), [&](const std::string& name, bool hasValue, const Span& value) {
-    if (!firstOf(name)) first.emplace_back(name, hasValue ? ValueText(value) : "");
+namespace {
+// The value of each name's first line, as ReadString reads it, by the name's number in
+// `names` (in lower case); one pass over the section.
+std::vector<std::string> FirstValues(const std::string& contents, const std::string& section, StringIndex& names) {
+  std::vector<std::string> values;
+  VisitSection(contents, TrimmedName(section), [&](const std::string& name, bool hasValue, const Span& value) {
+    if (names.Add(text::Lower(name)) == int(values.size())) values.push_back(hasValue ? ValueText(value) : "");
     return true;
   });
+  return values;
+}
+}  // namespace
+
+std::vector<std::string> IniText::ReadSectionValues(const std::string& section) const {
+  StringIndex names;
+  const std::vector<std::string> first = FirstValues(contents_, section, names);
   std::vector<std::string> values;
   for (const std::string& key : ReadSection(section)) {
-    const std::string* value = firstOf(TrimmedName(key));
-    values.push_back(value ? *value : "");
+    const int name = names.Find(text::Lower(TrimmedName(key)));
+    values.push_back(name >= 0 ? first[size_t(name)] : "");
   }
   return values;
+}
+
+std::vector<std::pair<std::string, std::string>> IniText::ReadAllEntries(const std::string& section) const {
+  StringIndex names, given;
+  std::vector<std::string> first = FirstValues(contents_, section, names);
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (const std::string& key : ReadAllKeys(section)) {
+    const std::string lower = text::Lower(TrimmedName(key));
+    const int name = names.Find(lower);
+    // A name listed twice is given once.
+    if (name < 0 || given.Contains(lower)) continue;
+    given.Add(lower);
+    entries.emplace_back(key, std::move(first[size_t(name)]));
+  }
+  return entries;
 }
 
 std::vector<std::pair<int, std::string>> IniText::ReadNumberedValues(const std::string& section, int count) const {

@@ -50,6 +50,8 @@ class IniText {
   std::vector<std::string> ReadAllKeys(const std::string& section) const;
   // The values of the keys ReadSection lists, each as ReadString reads it (default "").
   std::vector<std::string> ReadSectionValues(const std::string& section) const;
+  // Every key ReadAllKeys lists, once, with its value as ReadString reads it: one pass.
+  std::vector<std::pair<std::string, std::string>> ReadAllEntries(const std::string& section) const;
   // The keys "0", "1", ... below `count` that the section has, in the order of their numbers,
   // each with its value as ReadString reads it: one pass over the section, where a ReadString
   // for each number would pass over it as often (a package of 10,000 files lists each in [Files]).
