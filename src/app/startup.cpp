@@ -21,7 +21,9 @@
 #include "wizard/destination.h"
 #include "wizard/finish.h"
 #include "wizard/page_flow.h"
+#include "wizard/language_page.h"
 #include "wizard/pages.h"
+#include "wizard/run_binding.h"
 
 bool FirstActivation = false;
 
@@ -115,6 +117,7 @@ void PrepareSetup() {
   FillGroupList();
   HandleEarlierInstallation();
   ShowShortcutCheckBoxes();
+  TakeChoicesFromForm();
 }
 
 void FormCreate() {

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "form/form1.h"
+#include "install/run_progress.h"
 #include "install/file_dates.h"
 #include "install/item_kit.h"
 #include "install/run_state.h"
@@ -77,7 +77,7 @@ enum class CopyOutcome { Copied, Failed, Aborted };
 CopyOutcome CopyCabinet(platform::File& package, const FileEntry& entry, int index, int count,
                         const std::string& workCopyPath, platform::File& workCopy, FileRun& run) {
   std::vector<char> piece(kPiece);
-  if (!package.Seek(PackageOffset) || !workCopy.Open(workCopyPath, platform::File::Mode::Scratch))
+  if (!package.Seek(run.packageOffset) || !workCopy.Open(workCopyPath, platform::File::Mode::Scratch))
     return CopyOutcome::Failed;
   int64_t copied = 0, block = kBlock;
   while (block == kBlock) {
@@ -88,7 +88,7 @@ CopyOutcome CopyCabinet(platform::File& package, const FileEntry& entry, int ind
       block = std::min<int64_t>(read - walked, kBlock);
       walked += block;
       copied += block;
-      Form1.ProgressBar1.Position = FileProgress(index, count, copied, entry.packedSize);
+      ReportPercent(FileProgress(index, count, copied, entry.packedSize));
       if (block < kBlock || platform::TickCount() - run.messagesHandledAt >= kMessageInterval) HandleMessages(run);
       if (AbortRequested) return CopyOutcome::Aborted;
     } while (block == kBlock && walked < read);
@@ -138,13 +138,13 @@ FileOutcome InstallPackagedFile(platform::File& package, const std::string& valu
   if (value.empty()) return FileOutcome::Done;
   FileEntry entry;
   // A cabinet reaching past what a 32-bit package offset can address is no package of ours.
-  if (!ParseFileEntry(value, entry) || int64_t(PackageOffset) + entry.packedSize > INT32_MAX) {
+  if (!ParseFileEntry(value, entry) || run.packageOffset + entry.packedSize > INT32_MAX) {
     ShowRunBox("The setup file is corrupted.", platform::Icon::Error, platform::Buttons::Ok, "");
     return FileOutcome::Fatal;
   }
-  Form1.Label14.Caption = ShortenPath(entry.target);
+  ReportItem(ShortenPath(entry.target));
   if (KeepsExistingFile(entry)) {
-    PackageOffset += entry.packedSize;
+    run.packageOffset += entry.packedSize;
     return FileOutcome::Done;
   }
   if (!CreateTargetFolders(entry, run)) return FileOutcome::Fatal;
@@ -160,7 +160,7 @@ FileOutcome InstallPackagedFile(platform::File& package, const std::string& valu
     case CopyOutcome::Copied: break;
   }
   HandleMessages(run);
-  PackageOffset += entry.packedSize;
+  run.packageOffset += entry.packedSize;
   // Read through the handle it was written with: opening it again would cost calls into the
   // system, under Wine round trips to its server.
   const bool extracted = ExtractCabinet(workCopyFile, path::FolderOf(entry.target));

@@ -39,12 +39,13 @@ enum class FileOutcome {
 
 // What the file loop carries from one file to the next.
 struct FileRun {
+  int64_t packageOffset = 0;  // where the next file's cabinet lies in the package
   std::vector<std::string> createdFolders;  // for files recorded for removal, in creation order
   std::vector<std::string> installedFiles;  // recorded for removal, in extraction order
   uint32_t messagesHandledAt = platform::TickCount();
 };
 
 // Installs the [Files] entry `value`, file `index` of `count`, from the open package, advancing
-// PackageOffset; an empty value is no file.
+// the run's package offset; an empty value is no file.
 FileOutcome InstallPackagedFile(platform::File& package, const std::string& value, int index, int count,
                                 FileRun& run);

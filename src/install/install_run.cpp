@@ -3,7 +3,6 @@
 #include <string>
 
 #include "package/shutdown.h"
-#include "form/form1.h"
 #include "install/association.h"
 #include "install/commands.h"
 #include "install/ini_value.h"
@@ -11,10 +10,12 @@
 #include "install/item_kit.h"
 #include "install/other_items.h"
 #include "install/registry_entry.h"
+#include "install/run_progress.h"
 #include "install/run_state.h"
 #include "install/shortcut.h"
 #include "install/uninstall_entry.h"
 #include "install/uninstall_log.h"
+#include "package/locator.h"
 #include "package/workdir.h"
 #include "platform/files.h"
 #include "platform/path.h"
@@ -24,6 +25,7 @@
 #include "script/display_text.h"
 #include "script/languages.h"
 #include "script/setup_ini.h"
+#include "script/user_choices.h"
 
 namespace {
 
@@ -41,29 +43,37 @@ struct HandlerStep {
   const char* section;  // of setup.ini
   void (*handler)(const std::string& entry);
   void (*afterwards)() = nullptr;  // once the section's entries are done
+  // Before the first entry, with all of them: what the handler looks up across its section.
+  void (*before)(const std::vector<std::string>& entries) = nullptr;
 };
 
 void RunInstallCommand(const std::string& entry) { RunCommand(CommandPhase::InstallRun, entry); }
 
 const HandlerStep kHandlerSteps[] = {
-    {3, "Shortcuts", CreateShortcut}, {4, "Registry", WriteRegistryEntry}, {5, "INI", WriteIniValue},
+    {3, "Shortcuts", CreateShortcut},
+    {4, "Registry", WriteRegistryEntry, ForgetRegistryStep, PrepareRegistryStep},
+    {5, "INI", WriteIniValue},
     {6, "Extensions", CreateAssociation, NotifyNewAssociations},
     {10, "Others", InstallOtherItem},
     {0, "Commands", RunInstallCommand},
 };
 
+// Every entry of the section, however long its list of keys.
+std::vector<std::string> SectionEntries(const char* section) {
+  std::vector<std::string> entries;
+  for (auto& [key, value] : SetupIni.Snapshot().ReadAllEntries(section)) entries.push_back(std::move(value));
+  return entries;
+}
+
 void RunHandlerSteps() {
   for (const HandlerStep& step : kHandlerSteps) {
-    if (step.status) Form1.Label8.Caption = LangText("Install", step.status);
+    if (step.status) ReportStatus(LangText("Install", step.status));
     if (step.status == 10) platform::ProcessMessages();
-    if (step.handler) {
-      // The registry handler reads the other entries of its section from the scratch list.
-      Form1.ListBox1.Items = SetupIni.ReadSection(step.section);
-      for (const std::string& entry : SetupIni.ReadSectionValues(step.section)) step.handler(entry);
-      Form1.ListBox1.Items.clear();
-    }
+    const std::vector<std::string> entries = SectionEntries(step.section);
+    if (step.before) step.before(entries);
+    for (const std::string& entry : entries) step.handler(entry);
     if (step.afterwards) step.afterwards();
-    if (step.status) Form1.Label14.Caption.clear();
+    if (step.status) ReportItem("");
   }
 }
 
@@ -85,15 +95,15 @@ void SaveLog(const std::string& path) {
 
 void RunInstall() {
   InstallErrors = AbortRequested = false;
-  const std::string installFolder = Form1.Edit1.Text = NormalisedFolder(Form1.Edit1.Text);
+  const std::string installFolder = Choices.installFolder = NormalisedFolder(Choices.installFolder);
   // A relative folder would put files wherever the process happens to stand: nothing is written.
   if (!path::IsAbsolute(installFolder)) {
     ShowRunBox(FormatMessage(LangText(Message::FolderError), installFolder), platform::Icon::Error,
                platform::Buttons::Ok);
     EndSetup(ExitCode::InstallFailed);
   }
-  Form1.ProgressBar1.Position = 0;
-  Form1.Label8.Caption = LangText("Install", 2);
+  ReportPercent(0);
+  ReportStatus(LangText("Install", 2));
 
   const std::string installedLog = installFolder + "\\Uninstall.ini";
   UninstallIni.Open(platform::FileExists(installedLog) ? installedLog : WorkDir + "\\uninstall.ini");
@@ -108,6 +118,7 @@ void RunInstall() {
   const std::string noEntry;
   size_t next = 0;
   FileRun files;
+  files.packageOffset = PackageOffset;
   for (int index = 0; index < count; ++index) {
     const bool listed = next < entries.size() && entries[next].first == index;
     const std::string& entry = listed ? entries[next++].second : noEntry;
@@ -123,8 +134,8 @@ void RunInstall() {
 
   RunHandlerSteps();
 
-  Form1.ProgressBar1.Position = 100;
-  Form1.Label8.Caption = LangText("Install", 10);
+  ReportPercent(100);
+  ReportStatus(LangText("Install", 10));
   platform::ProcessMessages();
   LogCreatedFolders(files.createdFolders);
   LogInstalledFiles(files.installedFiles);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "form/form1.h"
+#include "install/run_progress.h"
 #include "install/font_name.h"
 #include "install/item_kit.h"
 #include "install/uninstall_log.h"
@@ -92,7 +92,7 @@ void InstallOtherItem(const std::string& entry) {
   if (!platform::FileExists(file)) return ReportItemFailure("File not found:<#>%s", file);
   for (const OtherKind& kind : kOtherKinds) {
     if (fields[0] != kind.name) continue;
-    if (kind.status) Form1.Label8.Caption = LangText("Install", kind.status);
+    if (kind.status) ReportStatus(LangText("Install", kind.status));
     kind.handler(file, fields[2] == "Yes");
     break;
   }

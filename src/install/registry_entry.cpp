@@ -2,10 +2,11 @@
 
 #include <vector>
 
-#include "form/form1.h"
 #include "install/item_kit.h"
 #include "install/uninstall_log.h"
 #include "platform/registry.h"
+#include "platform/string_index.h"
+#include "platform/text.h"
 #include "script/list_entry.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
@@ -14,21 +15,42 @@ namespace {
 
 constexpr size_t kBinaryLimit = 4096;  // bytes of one BINARY value
 
+// A root the script does not name in full is the current user's.
 platform::RegistryRoot RootNamed(const std::string& name) {
-  if (name == "HKEY_CLASSES_ROOT") return platform::RegistryRoot::ClassesRoot;
-  if (name == "HKEY_LOCAL_MACHINE") return platform::RegistryRoot::LocalMachine;
-  if (name == "HKEY_USERS") return platform::RegistryRoot::Users;
-  return platform::RegistryRoot::CurrentUser;
+  return platform::RegistryRootNamed(name).value_or(platform::RegistryRoot::CurrentUser);
 }
 
-// A key this entry created is left to stay at uninstallation when an entry of the section that
-// is not removed (its text ends in the "o" of "No") names it anywhere in its text.
-bool KeptByAnotherEntry(const std::string& key) {
-  for (const std::string& name : Form1.ListBox1.Items) {
-    const std::string other = ExpandPlaceholders(SetupIni.ReadString("Registry", name, ""));
-    if (!other.empty() && other.back() == 'o' && other.find(key) != std::string::npos) return true;
+// "ROOT\key\path" in lower case: registry names compare without regard to case.
+std::string KeyId(const std::string& rootName, const std::string& keyPath) {
+  return text::Lower(text::FromInt(int(RootNamed(rootName))) + "\\" + keyPath);
+}
+
+// The keys into which, or below which, an entry of the step that stays at uninstallation
+// writes: each such entry's key and every key above it.
+StringIndex KeptKeys;
+
+}  // namespace
+
+void PrepareRegistryStep(const std::vector<std::string>& entries) {
+  KeptKeys.Clear();
+  for (const std::string& entry : entries) {
+    const std::vector<std::string> fields = SplitEntry(entry, kListSeparator);
+    if (fields.size() != 7 || fields[6] == "Yes") continue;
+    const std::string key = KeyId(fields[0], ExpandPlaceholders(fields[1]));
+    for (size_t end = key.find('\\'); end != std::string::npos; end = key.find('\\', end + 1))
+      KeptKeys.Add(key.substr(0, end));
+    KeptKeys.Add(key);
   }
-  return false;
+}
+
+void ForgetRegistryStep() { KeptKeys.Clear(); }
+
+namespace {
+
+// A key this entry created is left to stay at uninstallation when an entry of the section that
+// is not removed writes into it or below it.
+bool KeptByAnotherEntry(const std::string& rootName, const std::string& key) {
+  return KeptKeys.Contains(KeyId(rootName, key));
 }
 
 int HexDigit(char c) {
@@ -81,7 +103,7 @@ void WriteRegistryEntry(const std::string& entry) {
     if (platform::RegistryKeyExists(root, level)) continue;
     platform::WritableRegistryKey created;
     if (!created.Create(root, level)) return ReportItemFailure(Message::RegistryKeyError, rootName + "\\" + level);
-    if (remove && !KeptByAnotherEntry(level)) LogUninstallItem("RegistryKeys", rootName + "*?" + level);
+    if (remove && !KeptByAnotherEntry(rootName, level)) LogUninstallItem("RegistryKeys", rootName + "*?" + level);
   }
 
   platform::WritableRegistryKey opened;

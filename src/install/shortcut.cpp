@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "form/form1.h"
+#include "install/run_progress.h"
 #include "install/item_kit.h"
 #include "install/start_command.h"
 #include "install/uninstall_log.h"
@@ -12,16 +12,16 @@
 #include "script/display_text.h"
 #include "script/list_entry.h"
 #include "script/placeholders.h"
+#include "script/user_choices.h"
 
 namespace {
 
-// The wizard's choices, tested on the raw entry text, with case.
+// The user's choices, tested on the raw entry text, with case.
 bool LeftOutByWizard(const std::string& entry) {
   auto names = [&](const char* placeholder) { return entry.find(placeholder) != std::string::npos; };
-  if (names("<ProgramGroup>") && Form1.CheckBox2.Checked) return true;
-  // A box that is not shown stops nothing.
-  if (names("<Desktop>") && Form1.CheckBox3.Visible && !Form1.CheckBox3.Checked) return true;
-  return names("<QuickLaunch>") && Form1.CheckBox4.Visible && !Form1.CheckBox4.Checked;
+  if (names("<ProgramGroup>") && !Choices.createProgramGroup) return true;
+  if (names("<Desktop>") && !Choices.desktopShortcuts) return true;
+  return names("<QuickLaunch>") && !Choices.quickLaunchShortcuts;
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void CreateShortcut(const std::string& entry) {
   if (!fields[4].empty()) link.workingFolder = fields[4];
   else if (platform::FileExists(link.target)) link.workingFolder = path::FolderOf(link.target);
 
-  Form1.Label14.Caption = ShortenPath(linkFile);
+  ReportItem(ShortenPath(linkFile));
   std::vector<std::string> created;
   std::string failed;
   const bool foldersMade = platform::CreateFolderPath(path::FolderOf(linkFile), created, failed);

@@ -5,7 +5,8 @@
 #include "package/package_format.h"
 #include "platform/files.h"
 
-// Position in the stub's file of the next per-file cabinet.
+// Position in the stub's file of the first per-file cabinet, right after the configuration
+// cabinet; the file loop keeps its own cursor from there.
 extern int32_t PackageOffset;
 
 struct PackageLocation {

@@ -2,22 +2,17 @@
 
 #include <algorithm>
 
-#include "form/form1.h"
 #include "package/workdir.h"
 #include "platform/files.h"
 #include "platform/system.h"
 #include "platform/text.h"
-#include "script/placeholders.h"
 #include "script/setup_ini.h"
+#include "script/user_choices.h"
 
 IniFile LangIni;
 
-namespace {
-
 std::string LanguageFile(const std::string& language) { return WorkDir + "\\" + language + ".lng"; }
 
-// The language files' names without ".lng". A file system may list in any order; the list
-// keeps one that does not change between runs.
 std::vector<std::string> ListLanguages() {
   std::vector<std::string> languages;
   for (const platform::FolderEntry& entry : platform::ListFolder(WorkDir + "\\*.lng"))
@@ -40,38 +35,9 @@ int ChosenLanguage(const std::vector<std::string>& languages) {
   return chosen;
 }
 
-}  // namespace
+void OpenLanguage(const std::string& language) {
+  LangIni = IniFile(LanguageFile(language));
+  Choices.language = language;
+}
 
 std::string LangText(const char* section, int key) { return LangIni.ReadString(section, text::FromInt(key), ""); }
-
-bool LoadLanguages() {
-  ComboBox& list = Form1.ComboLng;
-  list.Items = ListLanguages();
-  if (list.Items.empty()) return false;
-  list.Select(ChosenLanguage(list.Items));
-  ApplyLanguage(LanguageFile(list.Text));
-  return true;
-}
-
-void ApplyLanguage(const std::string& path) {
-  LangIni = IniFile(path);
-  Form1.Caption = ExpandPlaceholders(LangText("Title", 0));
-  Application.Title = Form1.Caption;
-  Form1.Label1.Caption = ExpandPlaceholders(LangText("Language", 0));
-  Form1.Label2.Caption = ExpandPlaceholders(LangText("Language", 1));
-  Form1.BtnBack.Caption = LangText("Buttons", 0);
-  Form1.BtnNext.Caption = LangText("Buttons", 1);
-  Form1.BtnCancel.Caption = LangText("Buttons", 2);
-}
-
-void ComboLngChange() {
-  LangIni = IniFile();
-  ApplyLanguage(LanguageFile(Form1.ComboLng.Text));
-  Form1.FocusControl(Form1.ComboLng);
-}
-
-void ComboLngKeyPress(char& key) {
-  if (key != '\r') return;
-  key = 0;
-  Form1.BtnNext.Click();
-}

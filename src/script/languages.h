@@ -1,8 +1,9 @@
 // Language files: "<Language>.lng" INI files in the work folder, one per language, holding
-// every text the setup shows. Start-up lists them in ComboLng, chooses one and opens it as
-// LangIni; the language page can switch to another.
+// every text the setup shows. Start-up lists them, chooses one and opens it as LangIni; the
+// language page can switch to another.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "script/ini_file.h"
 
@@ -22,16 +23,13 @@ enum class Message : int {
 std::string LangText(const char* section, int key);
 inline std::string LangText(Message message) { return LangText("Messages", static_cast<int>(message)); }
 
-// Fills ComboLng with the work folder's languages (by name, without regard to case), selects
-// [Setup] DefaultLanguage (with case) or, with AutoDetectLanguage, the last language whose
-// [Info] id is the system's, and applies it. False when the work folder holds no language
-// file (the package is then damaged).
-bool LoadLanguages();
+// The work folder's languages, the names of its ".lng" files without the extension, sorted
+// without regard to case (a file system may list them in any order).
+std::vector<std::string> ListLanguages();
 
-// Opens the language file as LangIni and puts its texts into the window's title, the
-// application's title, the language page's two labels and the three frame buttons.
-void ApplyLanguage(const std::string& path);
+// Which of `languages` start-up selects: [Setup] DefaultLanguage (with case) or, with
+// AutoDetectLanguage, the last language whose [Info] id is the system's; -1 for none.
+int ChosenLanguage(const std::vector<std::string>& languages);
 
-// The language list's handlers: another language picked; a key typed (Enter acts as Next).
-void ComboLngChange();
-void ComboLngKeyPress(char& key);
+// Opens the language's file as LangIni and makes it the user's choice.
+void OpenLanguage(const std::string& language);

@@ -1,10 +1,13 @@
 // Placeholders: names such as "<InstallDir>" in script values and language texts, replaced by
 // their values on this computer just before a text is used. User variables from [Variables]
 // are replaced first, then the built-in placeholders in number order, then "<#>" by a line
-// break. Values are computed on every request, so those that read the wizard's fields follow
-// what the user has typed or chosen.
+// break. Values are computed on every request, so those that follow the user's entries
+// (`Choices`) follow what the user has typed or chosen so far.
 #pragma once
+#include <cstdint>
 #include <string>
+
+#include "platform/registry.h"
 
 constexpr int kPlaceholderCount = 48;
 
@@ -20,6 +23,28 @@ enum class Placeholder : int {
   AllUserProfile = 40, CustomUserInfo = 41, Language = 42, Lng = 43, LngID = 44, SetupTempDir = 45,
   SystemLngID = 46, BuildDate = 47, SetupExe = 48,
 };
+
+// How a built-in placeholder's value is found: a special folder of the shell by its CSIDL, a
+// string value of the registry, or by the setup itself (its folders, the script, the user's
+// choices, the language).
+enum class PlaceholderSource : uint8_t { ShellFolder, Registry, Setup };
+
+struct RegistryPlace {
+  platform::RegistryRoot root;
+  const char* key;
+  const char* value;
+};
+
+struct PlaceholderDef {
+  const char* name;  // with its brackets, as written
+  PlaceholderSource source;
+  int8_t csidl = -1;                        // ShellFolder
+  const RegistryPlace* registry = nullptr;  // Registry
+};
+
+// The built-in placeholders, the placeholder numbered n at n - 1: the one statement of their
+// names and of where each value comes from, read by the setup and by the preview.
+extern const PlaceholderDef kPlaceholders[kPlaceholderCount];
 
 // The name of built-in placeholder `number` (1 to 48), such as "<ProgramFiles>"; "" outside.
 const char* PlaceholderName(int number);

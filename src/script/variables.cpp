@@ -10,22 +10,13 @@ using platform::RegistryType;
 
 std::vector<std::string> UserVariables;
 
-namespace {
-RegistryRoot VariableRoot(const std::string& name) {
-  if (name == "HKEY_CLASSES_ROOT") return RegistryRoot::ClassesRoot;
-  if (name == "HKEY_LOCAL_MACHINE") return RegistryRoot::LocalMachine;
-  if (name == "HKEY_USERS") return RegistryRoot::Users;
-  return RegistryRoot::CurrentUser;
-}
-}  // namespace
-
 void DefineVariable(const std::string& entry) {
   std::vector<std::string> fields = SplitEntry(entry, kListSeparator);
   if (fields.size() < 5) return;
   if (fields.size() == 5) fields.emplace_back();
   std::string value = ExpandPlaceholders(fields[5]);
   platform::RegistryValue stored = platform::ReadRegistryValue(
-      VariableRoot(fields[1]), ExpandPlaceholders(fields[2]), ExpandPlaceholders(fields[3]));
+      platform::RegistryRootNamed(fields[1]).value_or(RegistryRoot::CurrentUser), ExpandPlaceholders(fields[2]), ExpandPlaceholders(fields[3]));
   if (fields[4] == "STRING") {
     if (stored.type == RegistryType::String || stored.type == RegistryType::ExpandString) value = stored.text;
   } else if (stored.type == RegistryType::Dword) {

@@ -23,20 +23,11 @@ const char kDesktopKey[] = "Control Panel\\Desktop";
 
 std::vector<std::string> Fields(const std::string& entry) { return SplitEntry(entry, kListSeparator); }
 
+// A log naming another root names nothing to remove.
 bool RootNamed(const std::string& name, RegistryRoot& root) {
-  static const struct {
-    const char* name;
-    RegistryRoot root;
-  } kRoots[] = {{"HKEY_CLASSES_ROOT", RegistryRoot::ClassesRoot},
-                {"HKEY_CURRENT_USER", RegistryRoot::CurrentUser},
-                {"HKEY_LOCAL_MACHINE", RegistryRoot::LocalMachine},
-                {"HKEY_USERS", RegistryRoot::Users}};
-  for (const auto& entry : kRoots)
-    if (name == entry.name) {
-      root = entry.root;
-      return true;
-    }
-  return false;
+  const std::optional<RegistryRoot> named = platform::RegistryRootNamed(name);
+  if (named) root = *named;
+  return named.has_value();
 }
 
 bool Schedule(Removal& removal, const std::string& path) {

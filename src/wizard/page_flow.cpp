@@ -10,6 +10,7 @@
 #include "wizard/destination.h"
 #include "wizard/finish.h"
 #include "wizard/pages.h"
+#include "wizard/run_binding.h"
 
 bool PageEnabled[10] = {};
 int CurrentPage = 0;
@@ -57,6 +58,7 @@ void ShowPage(int page, bool forward) {
   // Back is hidden on the first page that is on, so a backward pass cannot run out of pages;
   // should it ever, it turns forward from page 1.
   if (page < 1) page = 1, forward = true;
+  TakeChoicesFromForm();
   CurrentPage = page;
   ResetFrame();
   if (page < kInstallPage) {
@@ -72,6 +74,7 @@ void ShowPage(int page, bool forward) {
 }
 
 void BtnNextClick() {
+  TakeChoicesFromForm();
   switch (CurrentPage) {
     case kUserInfoPage:
       if (!UserInfoCheck()) return;
@@ -98,6 +101,7 @@ void FormCloseQuery(bool& canClose) {
     FinishActions();
     return;
   }
+  TakeChoicesFromForm();
   platform::MessageBoxRequest box;
   box.owner = platform::Owner::MainWindow;
   box.text = ExpandPlaceholders(LangText(Message::ConfirmAbort));

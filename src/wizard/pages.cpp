@@ -10,6 +10,7 @@
 #include "script/setup_ini.h"
 #include "sysinfo/system_info.h"
 #include "wizard/page_flow.h"
+#include "wizard/run_binding.h"
 
 namespace {
 
@@ -168,6 +169,8 @@ void SetUpInstallPage() {
 void RunInstallPage() {
   Form1.FocusControl(Form1.BtnCancel);
   Form1.BtnBack.Visible = Form1.BtnNext.Visible = false;
+  TakeChoicesFromForm();
+  ShowProgressOnInstallPage();
   RunInstall();
 }
 

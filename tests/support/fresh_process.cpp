@@ -3,6 +3,8 @@
 #include "app/startup.h"
 #include "form/form1.h"
 #include "form/form_window.h"
+#include "install/registry_entry.h"
+#include "install/run_progress.h"
 #include "install/run_state.h"
 #include "install/uninstall_log.h"
 #include "package/locator.h"
@@ -11,6 +13,7 @@
 #include "script/ini_file.h"
 #include "script/languages.h"
 #include "script/setup_ini.h"
+#include "script/user_choices.h"
 #include "script/variables.h"
 #include "wizard/page_flow.h"
 
@@ -30,6 +33,9 @@ void FreshProcess() {
   AppTitle.clear();
   LangIni = IniFile();
   UserVariables.clear();
+  Choices = UserChoices();
+  Progress = RunProgress();
+  ForgetRegistryStep();  // KeptKeys
   UninstallEnabled = InstallErrors = AbortRequested = AssociationsWritten = false;
   UninstallIni = UninstallLog();
   for (bool& entry : PageEnabled) entry = false;

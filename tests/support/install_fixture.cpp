@@ -9,6 +9,7 @@
 #include "install/uninstall_log.h"
 #include "script/ini_file.h"
 #include "script/languages.h"
+#include "script/user_choices.h"
 
 namespace fixture {
 
@@ -75,8 +76,8 @@ InstallOutcome RunInstallation() {
   InstallOutcome outcome;
   outcome.exitCode = RunUntilEnd(FormCreate);
   outcome.boxes = sim::Machine().messageBoxes;
-  const std::string log = Form1.Edit1.Text + "\\Uninstall.ini";
-  if (!Form1.Edit1.Text.empty() && platform::FileExists(log)) outcome.log = sim::ReadFile(log);
+  const std::string log = Choices.installFolder + "\\Uninstall.ini";
+  if (!Choices.installFolder.empty() && platform::FileExists(log)) outcome.log = sim::ReadFile(log);
   outcome.workFolderLeft = !platform::ListFolder("C:\\Temp\\ZXTMP*").empty();
   return outcome;
 }

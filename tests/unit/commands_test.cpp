@@ -6,6 +6,7 @@
 #include "install/commands.h"
 #include "install/uninstall_log.h"
 #include "platform/sim/sim.h"
+#include "script/user_choices.h"
 #include "fresh_process.h"
 
 namespace {
@@ -15,7 +16,7 @@ class CommandsTest : public ::testing::Test {
   void SetUp() override {
     fixture::FreshProcess();
     Form1 = TForm1();
-    Form1.Edit1.Text = "C:\\Tools";
+    Choices.installFolder = "C:\\Tools";
     sim::WriteFile("C:\\Tools\\tool.exe", "MZ");
     UninstallIni.Open("C:\\Temp\\uninstall.ini");
   }

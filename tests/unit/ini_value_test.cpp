@@ -8,6 +8,7 @@
 #include "install/uninstall_log.h"
 #include "platform/files.h"
 #include "platform/sim/sim.h"
+#include "script/user_choices.h"
 #include "install_fixture.h"
 
 namespace {
@@ -23,7 +24,7 @@ class IniValueTest : public ::testing::Test {
 };
 
 TEST_F(IniValueTest, ANewFileIsRecordedOnceThenEachValue) {
-  Form1.Edit1.Text = "C:\\App";
+  Choices.installFolder = "C:\\App";
   WriteIniValue("<InstallDir>\\app.ini*?Main*?Path*?<InstallDir>*?No*?Yes");
   WriteIniValue("<InstallDir>\\app.ini*?Main*?Empty*?*?No*?Yes");
   WriteIniValue("<InstallDir>\\app.ini*?Other*?Key*?v*?No*?No");

@@ -15,6 +15,8 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "script/languages.h"
+#include "script/user_choices.h"
+#include "wizard/run_binding.h"
 #include "platform/sim/sim.h"
 #include "package_fixture.h"
 #include "install_fixture.h"
@@ -36,6 +38,7 @@ class InstallRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     fixture::FreshProcess();
+    ShowProgressOnInstallPage();  // the progress observed where the wizard shows it
     sim::Machine().shellFolders[2] = "C:\\Menu\\Programs";
     platform::CreateFolder("C:\\Program Files");
   }
@@ -80,7 +83,7 @@ TEST_F(InstallRunTest, AFirstInstallationLaysOutFilesLogAndEntry) {
   EXPECT_EQ(sim::ReadFile("C:\\Program Files\\Wren\\help\\en\\deep\\guide.txt"), "guide");
   EXPECT_EQ(sim::ReadFile("C:\\Program Files\\Wren\\notes.txt"), "kept on uninstall");
   EXPECT_EQ(seenAtCommands, (std::vector<std::string>{"\"C:\\check.exe\" ", "\"C:\\Program Files\\Wren\\wren.exe\" /first"}));
-  EXPECT_EQ(Form1.Edit1.Text, kFolder);
+  EXPECT_EQ(Choices.installFolder, kFolder);
   EXPECT_EQ(Form1.ProgressBar1.Position, 100);
   EXPECT_EQ(Form1.Label8.Caption, "Finishing setup...");
 

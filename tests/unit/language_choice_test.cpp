@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/sim/sim.h"
 #include "script/languages.h"
+#include "wizard/language_page.h"
 #include "package_fixture.h"
 #include "fresh_process.h"
 

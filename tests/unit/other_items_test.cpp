@@ -13,6 +13,7 @@
 #include "install_fixture.h"
 #include "platform/registry.h"
 #include "platform/sim/sim.h"
+#include "wizard/run_binding.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ struct ItemsRun {
 ItemsRun Install(const std::string& others, const std::vector<std::pair<std::string, std::string>>& files,
             const std::function<void()>& prepare = {}) {
   fixture::FreshProcess();
+  ShowProgressOnInstallPage();
   sim::Machine().shellFolders[0x14] = "C:\\Windows\\Fonts";
   for (const auto& file : files) sim::WriteFile(file.first, file.second);
   if (prepare) prepare();

@@ -9,6 +9,7 @@
 #include "script/languages.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
+#include "script/user_choices.h"
 #include "script/variables.h"
 #include "fresh_process.h"
 
@@ -54,13 +55,12 @@ void FurnishMachine() {
   sim::SetRegistryString(RegistryRoot::LocalMachine, kShellFolders, "Common AppData", "C:\\ProgramData");
   sim::SetRegistryString(RegistryRoot::LocalMachine, kShellFolders, "Common Documents", "C:\\Users\\Public\\Docs");
   sim::SetRegistryString(RegistryRoot::LocalMachine, kShellFolders, "Common Templates", "C:\\ProgramData\\Tpl");
-  Form1.Edit1.Text = "C:\\PF\\Demo";
-  Form1.ComboBox1.Text = "Demo Group";
-  Form1.EUser.Text = "Ann";
-  Form1.ECompany.Text = "Acme";
-  Form1.ECustomInfo.Text = "K-1";
-  Form1.ComboLng.Items = {"English"};
-  Form1.ComboLng.Select(0);
+  Choices.installFolder = "C:\\PF\\Demo";
+  Choices.programGroup = "Demo Group";
+  Choices.userName = "Ann";
+  Choices.userCompany = "Acme";
+  Choices.customInfo = "K-1";
+  Choices.language = "English";
   sim::WriteFile("C:\\work\\English.lng", "[Info]\r\nid=1033\r\nlng=en\r\n");
   LangIni = IniFile("C:\\work\\English.lng");
   WorkDir = "C:\\Temp\\ZXTMP042";
@@ -135,9 +135,9 @@ TEST_F(PlaceholderTest, EveryNumberTakesItsValueFromItsOwnSource) {
 
 TEST_F(PlaceholderTest, ValuesFollowTheirSourceOnEveryRequest) {
   FurnishMachine();
-  Form1.Edit1.Text = "C:\\One";
+  Choices.installFolder = "C:\\One";
   EXPECT_EQ(ExpandPlaceholders("<InstallDir>"), "C:\\One");
-  Form1.Edit1.Text = "C:\\Two";
+  Choices.installFolder = "C:\\Two";
   EXPECT_EQ(ExpandPlaceholders("<InstallDir>"), "C:\\Two");
   UseScript("[Setup]\r\nAllUsersMenu=1\r\n");
   EXPECT_EQ(PlaceholderValue(26), "C:\\Shell\\23\\Demo Group");  // under the common programs menu
@@ -153,7 +153,7 @@ TEST_F(PlaceholderTest, OneTrailingBackslashIsDropped) {
   sim::Machine().shellFolders[5] = "C:\\";
   sim::Machine().shellFolders[0] = "C:\\Desktop\\\\";
   sim::SetRegistryString(RegistryRoot::CurrentUser, kShellFolders, "AppData", "C:\\Roaming\\");
-  Form1.Edit1.Text = "C:\\Program Files\\Demo\\";
+  Choices.installFolder = "C:\\Program Files\\Demo\\";
   EXPECT_EQ(PlaceholderValue(7), "C:");
   EXPECT_EQ(PlaceholderValue(18), "C:\\Desktop\\");
   EXPECT_EQ(PlaceholderValue(5), "C:\\Temp");
@@ -164,20 +164,20 @@ TEST_F(PlaceholderTest, OneTrailingBackslashIsDropped) {
 TEST_F(PlaceholderTest, ExpansionIgnoresCaseAndTurnsLineMarksIntoBreaks) {
   EXPECT_EQ(ExpandPlaceholders("<appname> <APPVERSION> <AppName>"), "Demo 2.5 Demo");
   EXPECT_EQ(ExpandPlaceholders("a<#><#>b"), "a\r\n\r\nb");
-  Form1.Edit1.Text = "one<#>two";  // a value holding the mark breaks too
+  Choices.installFolder = "one<#>two";  // a value holding the mark breaks too
   EXPECT_EQ(ExpandPlaceholders("<InstallDir>"), "one\r\ntwo");
   EXPECT_EQ(ExpandPlaceholders("<Unknown> <AppName"), "<Unknown> <AppName");
 }
 
 TEST_F(PlaceholderTest, OrderOfExpansion) {
   // A value holding a placeholder of a higher number is expanded, one of a lower number is not.
-  Form1.Edit1.Text = "C:\\<AppName>";  // 10 holds 28
+  Choices.installFolder = "C:\\<AppName>";  // 10 holds 28
   EXPECT_EQ(ExpandPlaceholders("<InstallDir>"), "C:\\Demo");
-  Form1.Edit1.Text = "<SystemDir>\\x";  // 10 holds 4
+  Choices.installFolder = "<SystemDir>\\x";  // 10 holds 4
   EXPECT_EQ(ExpandPlaceholders("<InstallDir>"), "<SystemDir>\\x");
   // User variables come first, in their order: one named like a built-in replaces it, and
   // their values may hold built-ins, but not variables before them.
-  Form1.Edit1.Text = "C:\\Edit";
+  Choices.installFolder = "C:\\Edit";
   UserVariables = {"<InstallDir>?D:\\Mine", "%target%?<InstallDir>\\<AppName>", "?never", "<empty>?"};
   EXPECT_EQ(ExpandPlaceholders("<installdir>|%TARGET%|<empty>|?"), "D:\\Mine|C:\\Edit\\Demo||?");
 }

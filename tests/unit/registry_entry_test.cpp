@@ -21,17 +21,14 @@ class RegistryEntryTest : public ::testing::Test {
     fixture::HandlerProcess();
     sim::SetRegistryString(RegistryRoot::CurrentUser, "Software", "", "");
   }
-  // The [Registry] section of the script, as the run hands it over: entries in SetupIni, their
-  // key names in ListBox1.
-  static void Section(const std::vector<std::string>& entries) {
-    std::string ini = "[Registry]\n";
-    Form1.ListBox1.Items.clear();
-    for (size_t i = 0; i < entries.size(); ++i) {
-      ini += std::to_string(i) + "=" + entries[i] + "\n";
-      Form1.ListBox1.Items.push_back(std::to_string(i));
-    }
+  // The [Registry] section of the script, as the run hands it over: entries in SetupIni, the
+  // step prepared with all of them.
+  static void Section(const std::vector<std::string>& entries, const std::string& more = "") {
+    std::string ini = more + "[Registry]\n";
+    for (size_t i = 0; i < entries.size(); ++i) ini += std::to_string(i) + "=" + entries[i] + "\n";
     sim::WriteFile("C:\\Temp\\setup.ini", ini);
     SetupIni = IniFile("C:\\Temp\\setup.ini");
+    PrepareRegistryStep(entries);
   }
   static platform::RegistryValue Value(const std::string& key, const std::string& name,
                                        RegistryRoot root = RegistryRoot::CurrentUser) {
@@ -77,27 +74,26 @@ TEST_F(RegistryEntryTest, MissingKeysAreMadeAndRecordedOutermostFirst) {
   EXPECT_TRUE(Logged("RegistryValues").empty());
 }
 
-TEST_F(RegistryEntryTest, AKeyNamedByAnEntryThatStaysIsNotRecorded) {
+TEST_F(RegistryEntryTest, AKeyThatAnEntryWhichStaysWritesIntoIsNotRecorded) {
   const std::string handled = "HKEY_CURRENT_USER*?Software\\A\\B*?Name*?STRING*?x*?No*?Yes";
+  const std::vector<std::string> both = {"HKEY_CURRENT_USER*?Software\\A", "HKEY_CURRENT_USER*?Software\\A\\B"};
   struct Case {
     std::string other;  // another entry of the section
     std::vector<std::string> recorded;
   } cases[] = {
       {"HKEY_CURRENT_USER*?Software\\A\\C*?N*?STRING*?x*?No*?No", {"HKEY_CURRENT_USER*?Software\\A\\B"}},
-      {"HKEY_CURRENT_USER*?Software\\A\\C*?N*?STRING*?x*?No*?Yes",
-       {"HKEY_CURRENT_USER*?Software\\A", "HKEY_CURRENT_USER*?Software\\A\\B"}},
-      {"HKEY_CURRENT_USER*?Software\\A\\B*?N*?STRING*?x*?No*?no", {}},  // any last "o"
-      {"HKEY_CURRENT_USER*?Software\\A\\B*?N*?STRING*?x*?No*?NO",
-       {"HKEY_CURRENT_USER*?Software\\A", "HKEY_CURRENT_USER*?Software\\A\\B"}},
-      {"HKEY_CURRENT_USER*?software\\a\\b*?N*?STRING*?x*?No*?No",  // paths compare with case
-       {"HKEY_CURRENT_USER*?Software\\A", "HKEY_CURRENT_USER*?Software\\A\\B"}},
-      {"x*?y*?z*?STRING*?mentions Software\\A here*?No*?Whatever, no", {"HKEY_CURRENT_USER*?Software\\A\\B"}},
+      {"HKEY_CURRENT_USER*?Software\\A\\C*?N*?STRING*?x*?No*?Yes", both},
+      {"HKEY_CURRENT_USER*?Software\\A\\B*?N*?STRING*?x*?No*?no", {}},  // only "Yes" removes
+      {"HKEY_CURRENT_USER*?Software\\A\\B*?N*?STRING*?x*?No*?NO", {}},
+      {"HKEY_CURRENT_USER*?software\\a\\b*?N*?STRING*?x*?No*?No", {}},  // registry names ignore case
+      {"HKEY_CURRENT_USER*?Software\\AB*?N*?STRING*?x*?No*?No", both},   // a longer name is another key
+      {"HKEY_LOCAL_MACHINE*?Software\\A*?N*?STRING*?x*?No*?No", both},   // another root
+      {"x*?y*?z*?STRING*?mentions Software\\A here*?No*?Whatever, no", both},  // the key, not the text
       {"HKEY_CURRENT_USER*?Software\\<AppName>*?N*?STRING*?x*?No*?No", {"HKEY_CURRENT_USER*?Software\\A\\B"}},
   };
   for (const Case& c : cases) {
     SetUp();
-    Section({handled, c.other});
-    sim::WriteFile("C:\\Temp\\setup.ini", sim::ReadFile("C:\\Temp\\setup.ini") + "[Setup]\nAppName=A\n");
+    Section({handled, c.other}, "[Setup]\nAppName=A\n");
     WriteRegistryEntry(handled);
     EXPECT_EQ(Logged("RegistryKeys"), c.recorded) << c.other;
     EXPECT_EQ(Logged("RegistryValues"), std::vector<std::string>{"HKEY_CURRENT_USER*?Software\\A\\B*?Name"});

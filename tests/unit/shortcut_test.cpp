@@ -8,6 +8,8 @@
 #include "install/uninstall_log.h"
 #include "platform/files.h"
 #include "platform/sim/sim.h"
+#include "script/user_choices.h"
+#include "wizard/run_binding.h"
 #include "install_fixture.h"
 
 namespace {
@@ -52,6 +54,7 @@ TEST_F(ShortcutTest, TheWizardChoicesAreTestedOnTheRawTextWithCase) {
     Form1.CheckBox3.Checked = c.desktopTicked;
     Form1.CheckBox4.Visible = c.quickShown;
     Form1.CheckBox4.Checked = c.quickTicked;
+    TakeChoicesFromForm();
     CreateShortcut(Entry("C:\\Menu\\Group\\x.lnk", c.placeholders));
     EXPECT_EQ(Links().size(), c.made ? 1u : 0u) << c.placeholders;
     // A left-out entry makes no folder and records nothing.
@@ -81,7 +84,7 @@ TEST_F(ShortcutTest, IconIndexAndShowModeAreReadAsTheLinkStoresThem) {
 }
 
 TEST_F(ShortcutTest, TheFieldsGoIntoTheLinkExpanded) {
-  Form1.Edit1.Text = "C:\\App";
+  Choices.installFolder = "C:\\App";
   CreateShortcut("C:\\Menu\\<AppName>x.lnk*?<InstallDir>\\app.exe*?Runs <InstallDir>*?-a <InstallDir>*?<InstallDir>\\w*?"
                  "<InstallDir>\\i.ico*?3*?Maximize");
   ASSERT_EQ(Links().size(), 1u);
@@ -141,6 +144,7 @@ TEST_F(ShortcutTest, FoldersAreMadeAndRecordedOutermostFirstThenTheLinkAndAPause
   EXPECT_FALSE(InstallErrors);
 
   const std::string longLink = "C:\\Menu\\A very long program group name\\And a long subfolder\\Third\\Program.lnk";
+  ShowProgressOnInstallPage();
   CreateShortcut(Entry(longLink));
   EXPECT_EQ(Form1.Label14.Caption, "C:\\Menu\\A very long program group name\\..\\Program.lnk");
 }

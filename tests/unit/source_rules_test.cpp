@@ -70,6 +70,16 @@ TEST(SourceRulesTest, IncludesPointDown) {
   }
 }
 
+// The installation run and the script take the user's choices as a value and report progress
+// through their own interface: neither reads nor writes the window model.
+TEST(SourceRulesTest, TheRunAndTheScriptNeverReachIntoTheWindow) {
+  static const std::regex kWindow(R"(#\s*include\s*"form/|\bForm1\b)");
+  for (const SourceLine& line : SourceLines({".h", ".cpp"})) {
+    if (line.file.rfind("install/", 0) != 0 && line.file.rfind("script/", 0) != 0) continue;
+    EXPECT_FALSE(std::regex_search(line.text, kWindow)) << "src/" << line.file << ":" << line.number << ": " << line.text;
+  }
+}
+
 TEST(SourceRulesTest, TheCheckerTellsUpwardIncludesFromDownwardOnes) {
   const struct {
     const char* file;

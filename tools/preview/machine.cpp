@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "script/ini_file.h"
 #include "script/list_entry.h"
+#include "script/placeholders.h"
 
 namespace preview {
 
@@ -31,62 +32,28 @@ const WindowsVersion kVersions[] = {
     {"xp", 5, 1, 2},    {"2003", 5, 2, 2},  {"vista", 6, 0, 2}, {"7", 6, 1, 2},    {"8", 6, 2, 2},
     {"8.1", 6, 3, 2},   {"10", 10, 0, 2},   {"11", 10, 0, 2}};
 
-const char kCurrentVersion[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
-const char kUserShellFolders[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-const char kCommonShellFolders[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-
-// Where the setup finds each folder: a special-folder identifier (CSIDL), a registry value, or
-// the system's own folders.
-struct Place {
-  const char* name;  // the placeholder's name without its brackets
-  int csidl;         // -1: none
-  RegistryRoot root;
-  const char* key;   // nullptr: no registry value
-  const char* value;
-};
-const Place kPlaces[] = {
-    {"ProgramFiles", -1, RegistryRoot::LocalMachine, kCurrentVersion, "ProgramFilesDir"},
-    {"CommonFiles", -1, RegistryRoot::LocalMachine, kCurrentVersion, "CommonFilesDir"},
-    {"WindowsDir", -1, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"SystemDir", -1, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"TempDir", -1, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"FontsDir", 20, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"MyDocuments", 5, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"SentTo", 9, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"Favorites", 6, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"CommonFavorites", 31, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"Templates", 21, RegistryRoot::LocalMachine, nullptr, nullptr},
-    // The Quick Launch folder lies below the registry's AppData.
-    {"AppData", 26, RegistryRoot::CurrentUser, kUserShellFolders, "AppData"},
-    {"LocalSettings", -1, RegistryRoot::CurrentUser, kUserShellFolders, "Local Settings"},
-    {"Desktop", 0, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"StartMenu", 11, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"ProgramsMenu", 2, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"StartUp", 7, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"CommonDesktop", 25, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"CommonStartMenu", 22, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"CommonProgramsMenu", 23, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"CommonStartUp", 24, RegistryRoot::LocalMachine, nullptr, nullptr},
-    {"LocalAppData", -1, RegistryRoot::CurrentUser, kUserShellFolders, "Local AppData"},
-    {"CommonAppData", -1, RegistryRoot::LocalMachine, kCommonShellFolders, "Common AppData"},
-    {"CommonMyDocuments", -1, RegistryRoot::LocalMachine, kCommonShellFolders, "Common Documents"},
-    {"CommonTemplates", -1, RegistryRoot::LocalMachine, kCommonShellFolders, "Common Templates"},
-};
-
-void SetPlace(const Place& place, const std::string& folder) {
+// Sets a folder where the setup finds it: its special folder, its registry value, or the
+// system's own folders (the table of the setup's placeholders says which).
+void SetPlace(const PlaceholderDef& place, const std::string& folder) {
   sim::State& machine = sim::Machine();
   const std::string name = place.name;
-  if (name == "WindowsDir") machine.windowsFolder = folder;
-  else if (name == "SystemDir") machine.systemFolder = folder;
-  else if (name == "TempDir") machine.tempFolder = path::WithoutTrailingBackslash(folder) + "\\";
-  if (place.csidl >= 0) machine.shellFolders[place.csidl] = folder;
-  if (place.key) sim::SetRegistryString(place.root, place.key, place.value, folder);
+  if (name == "<WindowsDir>") machine.windowsFolder = folder;
+  else if (name == "<SystemDir>") machine.systemFolder = folder;
+  else if (name == "<TempDir>") machine.tempFolder = path::WithoutTrailingBackslash(folder) + "\\";
+  if (place.source == PlaceholderSource::ShellFolder) machine.shellFolders[place.csidl] = folder;
+  if (place.source == PlaceholderSource::Registry) sim::SetRegistryString(place.registry->root, place.registry->key, place.registry->value, folder);
+  // The Quick Launch folder lies below the registry's AppData.
+  if (name == "<AppData>") SetPlace(kPlaceholders[int(Placeholder::QuickLaunch) - 1], folder);
 }
 
-const Place* FindPlace(std::string name) {
-  if (name.size() > 2 && name.front() == '<' && name.back() == '>') name = name.substr(1, name.size() - 2);
-  for (const Place& place : kPlaces)
-    if (text::SameText(name, place.name)) return &place;
+// A folder placeholder by its name, with or without brackets; nullptr for any other name.
+const PlaceholderDef* FindPlace(std::string name) {
+  if (name.size() < 2 || name.front() != '<' || name.back() != '>') name = "<" + name + ">";
+  for (const PlaceholderDef& place : kPlaceholders) {
+    const bool folder = place.source != PlaceholderSource::Setup || text::SameText(place.name, "<WindowsDir>") ||
+                        text::SameText(place.name, "<SystemDir>") || text::SameText(place.name, "<TempDir>");
+    if (folder && text::SameText(name, place.name) && !text::SameText(name, "<QuickLaunch>")) return &place;
+  }
   return nullptr;
 }
 
@@ -172,20 +139,21 @@ void AddDrive(char letter, int64_t freeBytes) {
 bool AddRegistryValue(const std::string& entry, std::string& error) {
   std::vector<std::string> f = SplitEntry(entry, kListSeparator);
   while (f.size() < 5) f.push_back("");
+  // A machine file may name a root short or in any case.
   static const struct {
+    const char* shortName;
     const char* name;
-    RegistryRoot root;
-  } kRoots[] = {{"HKEY_CLASSES_ROOT", RegistryRoot::ClassesRoot}, {"HKEY_CURRENT_USER", RegistryRoot::CurrentUser},
-                {"HKEY_LOCAL_MACHINE", RegistryRoot::LocalMachine}, {"HKEY_USERS", RegistryRoot::Users},
-                {"HKCR", RegistryRoot::ClassesRoot}, {"HKCU", RegistryRoot::CurrentUser},
-                {"HKLM", RegistryRoot::LocalMachine}, {"HKU", RegistryRoot::Users}};
-  const auto* root = std::find_if(std::begin(kRoots), std::end(kRoots),
-                                  [&](const auto& r) { return text::SameText(r.name, f[0]); });
-  if (root == std::end(kRoots) || f[1].empty()) {
+  } kShortNames[] = {{"HKCR", "HKEY_CLASSES_ROOT"}, {"HKCU", "HKEY_CURRENT_USER"},
+                     {"HKLM", "HKEY_LOCAL_MACHINE"}, {"HKU", "HKEY_USERS"}};
+  std::string rootName = f[0];
+  for (const auto& names : kShortNames)
+    if (text::SameText(rootName, names.shortName) || text::SameText(rootName, names.name)) rootName = names.name;
+  const std::optional<RegistryRoot> root = platform::RegistryRootNamed(rootName);
+  if (!root || f[1].empty()) {
     error = "[Registry] " + entry + ": needs Root*?Key*?Name*?Type*?Data with a root such as HKEY_CURRENT_USER";
     return false;
   }
-  sim::RegistryKey& key = sim::KeyWithParents(sim::RegistryPath(root->root, f[1]));
+  sim::RegistryKey& key = sim::KeyWithParents(sim::RegistryPath(*root, f[1]));
   if (f[2].empty() && f[3].empty()) return true;  // the key alone
   platform::RegistryValue value;
   const std::string type = text::Lower(f[3]);
@@ -281,9 +249,9 @@ bool DescribeMachine(const MachineOptions& options, std::string& error) {
   // The system's folders exist on a running Windows.
   std::vector<std::string> folders = {machine.windowsFolder, machine.systemFolder, machine.tempFolder};
   for (const auto& [csidl, folder] : machine.shellFolders) folders.push_back(folder);
-  for (const Place& place : kPlaces) {
-    if (!place.key) continue;
-    const platform::RegistryValue value = platform::ReadRegistryValue(place.root, place.key, place.value);
+  for (const PlaceholderDef& place : kPlaceholders) {
+    if (place.source != PlaceholderSource::Registry) continue;
+    const platform::RegistryValue value = platform::ReadRegistryValue(place.registry->root, place.registry->key, place.registry->value);
     if (value.IsText()) folders.push_back(value.text);
   }
   for (const std::string& folder : folders) {
@@ -313,7 +281,7 @@ bool ReadMachineFile(const std::string& machineFile, const WindowsVersion& versi
     AddDrive(drive, int64_t(*megabytes) << 20);
   }
   for (const std::string& name : ini.ReadSection("Places")) {
-    const Place* place = FindPlace(name);
+    const PlaceholderDef* place = FindPlace(name);
     const std::string folder = ini.ReadString("Places", name, "");
     if (!place) return error = "[Places] " + name + ": not a folder the machine file can set", false;
     if (!IsAbsoluteOnDrive(folder)) return error = "[Places] " + name + ": \"" + folder + "\" is not a folder on a drive", false;

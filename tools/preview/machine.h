@@ -18,7 +18,7 @@ struct MachineOptions {
 };
 
 // The user's choices on the wizard's pages, when the wizard shows them.
-struct UserChoices {
+struct WizardAnswers {
   std::string installDir;  // "" keeps the proposed folder
   std::string group;       // "" keeps the proposed group
   bool noGroup = false;

@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   std::string setup, machineFile;
   bool json = false;
   preview::MachineOptions machine;
-  preview::UserChoices choices;
+  preview::WizardAnswers choices;
   // The machine file first, so that the command line's options win over its [Machine] section.
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--machine") machineFile = argv[i + 1];

@@ -26,8 +26,10 @@
 #include "script/list_entry.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
+#include "script/user_choices.h"
 #include "wizard/destination.h"
 #include "wizard/page_flow.h"
+#include "wizard/run_binding.h"
 
 namespace preview {
 
@@ -269,7 +271,7 @@ std::vector<std::string> WizardPages() {
 
 // The choices a user makes on the destination and group pages, where the wizard shows them
 // and lets them be changed; the page's own check on Next is made. False when a page refuses.
-bool ApplyChoices(const UserChoices& choices, Report& report, std::string& error) {
+bool ApplyChoices(const WizardAnswers& choices, Report& report, std::string& error) {
   auto note = [&](const char* what, const char* why) { report.notes.push_back(std::string(what) + ": ignored, " + why); };
   if (!choices.installDir.empty()) {
     if (!PageEnabled[kDestinationPage]) note("the installation folder", "the wizard shows no destination page");
@@ -321,7 +323,7 @@ void UninstallerRemovesItsEntry(const sim::ProcessRecord& process) {
 
 }  // namespace
 
-bool RunPreview(const std::string& setupPath, const MachineOptions& machineOptions, const UserChoices& choices,
+bool RunPreview(const std::string& setupPath, const MachineOptions& machineOptions, const WizardAnswers& choices,
                 Report& report, std::string& error) {
   report = Report();
   report.setup = setupPath;
@@ -376,6 +378,7 @@ bool RunPreview(const std::string& setupPath, const MachineOptions& machineOptio
     if (!report.silentByScript) {
       report.pages = WizardPages();
       if (!ApplyChoices(choices, report, error)) refused = true;
+      TakeChoicesFromForm();
     }
     if (!refused) {
       firstCabinet = PackageOffset;
@@ -406,10 +409,10 @@ bool RunPreview(const std::string& setupPath, const MachineOptions& machineOptio
 
   // What the run did, read back with the package's script.
   SetupIni = IniFile(path::Join(kConfigCopy, "setup.ini"));
-  LangIni = IniFile(path::Join(kConfigCopy, Form1.ComboLng.Text + ".lng"));
-  report.language = Form1.ComboLng.Text;
-  report.installDir = Form1.Edit1.Text;
-  report.programGroup = Form1.CheckBox2.Checked ? "" : Form1.ComboBox1.Text;
+  LangIni = IniFile(path::Join(kConfigCopy, Choices.language + ".lng"));
+  report.language = Choices.language;
+  report.installDir = Choices.installFolder;
+  report.programGroup = Choices.createProgramGroup ? Choices.programGroup : "";
   const Snapshot after = TakeSnapshot();
   ListFiles(firstCabinet, before, after, report);
   for (const auto& [p, state] : after) {
@@ -436,7 +439,7 @@ bool RunPreview(const std::string& setupPath, const MachineOptions& machineOptio
   for (const std::string& library : machine.registeredTypeLibraries)
     report.others.push_back({"type library", library.substr(0, library.find('|'))});
   for (const std::string& picture : machine.wallpapers) report.others.push_back({"wallpaper", picture});
-  const std::string log = path::Join(Form1.Edit1.Text, "Uninstall.ini");
+  const std::string log = path::Join(Choices.installFolder, "Uninstall.ini");
   auto logState = after.end();
   for (auto it = after.begin(); it != after.end(); ++it)
     if (text::SameText(it->first, log)) logState = it;

@@ -97,7 +97,7 @@ struct Report {
 
 // Previews the setup at `setupPath` (a host path). False, with `error` set, when the machine
 // cannot be described or the file cannot be read; a damaged setup is a report with its verdict.
-bool RunPreview(const std::string& setupPath, const MachineOptions& machine, const UserChoices& choices,
+bool RunPreview(const std::string& setupPath, const MachineOptions& machine, const WizardAnswers& choices,
                 Report& report, std::string& error);
 
 }  // namespace preview

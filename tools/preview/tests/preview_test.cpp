@@ -37,7 +37,7 @@ class PreviewTest : public ::testing::Test {
   }
 
   preview::Report Preview(const std::string& setup, const preview::MachineOptions& machine = {},
-                          const preview::UserChoices& choices = {}) {
+                          const preview::WizardAnswers& choices = {}) {
     fixture::FreshProcess();
     preview::Report report;
     std::string error;
@@ -153,12 +153,12 @@ TEST_F(PreviewTest, ChoicesApplyWhereTheWizardOffersThem) {
   struct Case {
     const char* name;
     std::string scriptChange;  // replaces "DialogDestinationFolder=1"
-    preview::UserChoices choices;
+    preview::WizardAnswers choices;
     std::string installDir;
     size_t shortcuts;
     bool noted;
   };
-  preview::UserChoices folder, noDesktop, noGroup;
+  preview::WizardAnswers folder, noDesktop, noGroup;
   folder.installDir = "C:\\Tools\\Demo";
   noDesktop.noDesktop = true;
   noGroup.noGroup = true;

@@ -1,0 +1,3 @@
+#include "script/user_choices.h"
+
+UserChoices Choices;
