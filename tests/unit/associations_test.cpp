@@ -19,12 +19,6 @@ std::string ClassesDefault(const std::string& key) {
   return value.type == platform::RegistryType::String ? value.text : "(none)";
 }
 
-fixture::InstallOutcome Install(const std::string& extensions) {
-  fixture::FreshProcess();
-  fixture::WriteInstallPackage(kSetup, {}, "[Extensions]\n" + extensions);
-  return fixture::RunInstallation();
-}
-
 TEST(AssociationsTest, EachEntryWritesItsFourKeysAndRecordsTwo) {
   struct Case {
     const char* entry;
@@ -44,7 +38,8 @@ TEST(AssociationsTest, EachEntryWritesItsFourKeysAndRecordsTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    const fixture::InstallOutcome outcome = Install(std::string("0=") + c.entry + "\n");
+    const fixture::InstallOutcome outcome =
+        fixture::SilentInstall(kSetup, std::string("[Extensions]\n0=") + c.entry + "\n");
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.boxes.empty());
     EXPECT_EQ(ClassesDefault(c.extensionKey), c.typeKey);
