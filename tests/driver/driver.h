@@ -21,5 +21,4 @@ struct Pixels {
   int width = 0, height = 0;
   std::vector<DWORD> data;  // top-down, 0x00RRGGBB
 };
-Pixels ReadBitmap(HDC dc, HBITMAP bitmap, int width, int height);
 Pixels CaptureScreen(const RECT& rect);  // what the screen shows there

@@ -52,6 +52,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -126,8 +127,6 @@ std::string QuoteArgument(const std::string& arg) {
   return out + "\"";
 }
 
-}  // namespace
-
 Pixels ReadBitmap(HDC dc, HBITMAP bitmap, int width, int height) {
   Pixels pixels;
   pixels.width = width;
@@ -145,19 +144,28 @@ Pixels ReadBitmap(HDC dc, HBITMAP bitmap, int width, int height) {
   return pixels;
 }
 
-Pixels CaptureScreen(const RECT& rect) {
-  int width = rect.right - rect.left, height = rect.bottom - rect.top;
+// What `paint` draws on a memory bitmap of the screen's format (`screen` is the screen's DC).
+Pixels PaintedPixels(int width, int height, const std::function<void(HDC target, HDC screen)>& paint) {
   HDC screen = GetDC(nullptr);
   HDC dc = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
   HGDIOBJ old = SelectObject(dc, bitmap);
-  BitBlt(dc, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  paint(dc, screen);
   SelectObject(dc, old);
   Pixels pixels = ReadBitmap(dc, bitmap, width, height);
   DeleteObject(bitmap);
   DeleteDC(dc);
   ReleaseDC(nullptr, screen);
   return pixels;
+}
+
+}  // namespace
+
+Pixels CaptureScreen(const RECT& rect) {
+  const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+  return PaintedPixels(width, height, [&](HDC target, HDC screen) {
+    BitBlt(target, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY);
+  });
 }
 
 // --- icons --------------------------------------------------------------------------------
@@ -171,21 +179,13 @@ Pixels CaptureScreen(const RECT& rect) {
 namespace {
 
 Pixels DrawIconOn(HICON icon, int size, COLORREF background) {
-  HDC screen = GetDC(nullptr);
-  HDC dc = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, size, size);
-  HGDIOBJ old = SelectObject(dc, bitmap);
-  HBRUSH brush = CreateSolidBrush(background);
-  RECT all = {0, 0, size, size};
-  FillRect(dc, &all, brush);
-  DeleteObject(brush);
-  DrawIconEx(dc, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
-  SelectObject(dc, old);
-  Pixels pixels = ReadBitmap(dc, bitmap, size, size);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
-  ReleaseDC(nullptr, screen);
-  return pixels;
+  return PaintedPixels(size, size, [&](HDC target, HDC) {
+    HBRUSH brush = CreateSolidBrush(background);
+    RECT all = {0, 0, size, size};
+    FillRect(target, &all, brush);
+    DeleteObject(brush);
+    DrawIconEx(target, 0, 0, icon, size, size, 0, nullptr, DI_NORMAL);
+  });
 }
 
 struct Reference {

@@ -5,17 +5,14 @@
 # recorded; a second installation extends the log without repeating an item; and each kind of
 # bad input ends with its box, its exit code and no work folder left.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
-zx_require_setup
-cd "$ZX_OUT_DIR" || exit 1
-# gcab stores times as UTC clock times, which the setup takes for local ones; dates are read in
-# the en-US format.
-export TZ=UTC LC_ALL=C
+zx_begin
+# gcab stores times as UTC clock times, which the setup takes for local ones.
+export TZ=UTC
 
 app="Wren Test"
 folder="$WINEPREFIX/drive_c/$app"
 win_folder="C:\\$app"
 entry_key="HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$app"
-english=$ZX_LIB_DIR/../../tools/resources/languages/English.lng
 base_time=1718452800  # 15 June 2024 12:00 UTC, an even second
 
 # --- the package --------------------------------------------------------------------------
@@ -43,8 +40,7 @@ head -c 65536 /dev/urandom >noise
 length=3000
 for _ in $(seq 30); do
   head -c $length noise >payload/whole.bin
-  rm -rf one && mkdir one && cp payload/whole.bin one/
-  zx_cab cabs/whole.cab one
+  zx_file_cab cabs/whole.cab payload/whole.bin
   rest=$(($(zx_size cabs/whole.cab) % 2048))
   [ "$rest" -eq 0 ] && break
   length=$((length + 2048 - rest))
@@ -67,10 +63,9 @@ make_package() {
     IFS='|' read -r key target mode removal <<<"$row"
     [ -n "$target" ] || continue
     local name=${target##*\\}
-    rm -rf one && mkdir one && cp "payload/$name" one/
-    touch -d "@$((base_time + i * 3600))" "one/$name"
+    touch -d "@$((base_time + i * 3600))" "payload/$name"
     i=$((i + 1))
-    zx_cab "cabs/$name.cab" one
+    zx_file_cab "cabs/$name.cab" "payload/$name"
     cat "cabs/$name.cab" >>files.bin
     printf '%s=<InstallDir>\\%s?%s?%s?%s\r\n' "$key" "$target" "$(zx_size "cabs/$name.cab")" "$mode" "$removal" >>config/setup.ini
   done
@@ -79,11 +74,7 @@ make_package() {
     printf '0=<SystemDir>\\cmd.exe*?/c if exist "<InstallDir>\\Uninstall.ini" (echo late>"<InstallDir>\\mark.txt") else (echo early>"<InstallDir>\\mark.txt")*?Hide*?After Installation*?Yes\r\n'
     printf '1=<InstallDir>\\cleanup.exe*?/all*?Hide*?Before Uninstallation*?Yes\r\n'
   } >>config/setup.ini
-  cp "$english" config/English.lng
-  zx_bmp config/zxwizard.bmp 500 314
-  zx_bmp config/zxheader.bmp 498 55
-  zx_cab config.cab config
-  zx_package "$out" --layout trailer --cab config.cab --files files.bin
+  zx_setup "$out" config files.bin
 }
 
 # The existing files the exist modes decide over, each with its old text and time.
@@ -110,12 +101,11 @@ expected_log() {
     extra_folder=$'\n'"3=$win_folder\\extra"
   fi
   programs=$(zx_reg_value 'HKCU\Software\Microsoft\Windows\CurrentVersion\Explorer\Shell Folders' Programs)
-  section_of() { tr -d '\r' <"$english" | awk -v s="[$1]" '$0 == s { on = 1; next } /^\[/ { on = 0 } on && /^[0-9]+=/'; }
   {
     echo "[Messages]"
-    section_of Uninstall | sed "s/<AppName>/$app/g; s/<AppVersion>/1.0/g"
+    zx_section "$ZX_ENGLISH" Uninstall | sed "s/<AppName>/$app/g; s/<AppVersion>/1.0/g"
     echo "[Updater]"
-    section_of Updater
+    zx_section "$ZX_ENGLISH" Updater
     cat <<LOG
 [General]
 AppName=$app
@@ -194,7 +184,7 @@ done
 # A box line as the driver reports it: backslashes and quotes of the text escaped.
 ask_box() {
   local text
-  text=$(printf 'File "%s\\%s" already exists.' "$win_folder" "$2" | sed 's/\\/\\\\/g; s/"/\\"/g')
+  text=$(printf 'File "%s\\%s" already exists.' "$win_folder" "$2" | zx_escape)
   printf 'box %s caption="Setup" text="%s\\r\\n\\r\\nWould you like to overwrite it?" icon=question buttons="&Yes|&No" default="&Yes" owner=none' "$1" "$text"
 }
 ask_boxes=$(ask_box 1 ask-yes.txt; echo; ask_box 2 ask-no.txt)

@@ -3,36 +3,24 @@
 # a folder it makes (and records for removal), and an installation folder that is empty or not
 # absolute ends the run with message 13 before anything is written.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
-zx_require_setup
-cd "$ZX_OUT_DIR" || exit 1
-export LC_ALL=C
+zx_begin
 
-english=$ZX_LIB_DIR/../../tools/resources/languages/English.lng
 entry_key='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Folder Test'
 
 # make_setup SETUP_LINES [FILE]: a silent setup of the [Setup] lines, with FILE packed as
 # <InstallDir>\a.txt when given.
 make_setup() {
-  rm -rf config payload && mkdir config payload
+  rm -rf config && mkdir config
   local files=""
   {
     printf '[Setup]\r\nAppName=Folder Test\r\nAppVersion=1.0\r\nSilentInstall=1\r\n%s' "$1"
     if [ -n "${2:-}" ]; then
-      cp "$2" payload/a.txt
-      zx_cab a.cab payload
+      zx_file_cab a.cab "$2"
       printf 'FilesCount=1\r\n[Files]\r\n0=<InstallDir>\\a.txt?%s?Overwrite?Yes\r\n' "$(zx_size a.cab)"
       files=a.cab
     fi
   } >config/setup.ini
-  cp "$english" config/English.lng
-  zx_bmp config/zxwizard.bmp 500 314
-  zx_bmp config/zxheader.bmp 498 55
-  zx_cab config.cab config
-  if [ -n "$files" ]; then
-    zx_package setup.exe --layout trailer --cab config.cab --files "$files"
-  else
-    zx_package setup.exe --layout trailer --cab config.cab
-  fi
+  zx_setup setup.exe config "$files"
 }
 
 zx_case "a package without files makes the folder for its log"
@@ -43,12 +31,10 @@ make_setup $'InstallationPath=C:\\Folder Test\\Deep\\Tools\r\nUninstall=1\r\nSho
 zx_run run.log -- setup.exe
 zx_expect_clean run.log
 log="$WINEPREFIX/drive_c/Folder Test/Deep/Tools/Uninstall.ini"
-# section LOG NAME: the key lines of one section of an INI file.
-section() { tr -d '\r' <"$1" | sed -n "/^\[$2\]/,/^\[/p" | grep -v '^\['; }
 if [ -f "$log" ]; then
-  zx_expect_eq "[Files]" '0=C:\Folder Test\Deep\Tools\Uninstall.ini' "$(section "$log" Files)"
+  zx_expect_eq "[Files]" '0=C:\Folder Test\Deep\Tools\Uninstall.ini' "$(zx_section "$log" Files)"
   zx_expect_eq "[Folders]" $'0=C:\\Folder Test\n1=C:\\Folder Test\\Deep\n2=C:\\Folder Test\\Deep\\Tools' \
-    "$(section "$log" Folders)"
+    "$(zx_section "$log" Folders)"
 else
   zx_fail "no Uninstall.ini in the installation folder"
 fi
@@ -56,7 +42,6 @@ zx_expect_eq "UninstallString" 'C:\Folder Test\Deep\Tools\Uninstall.exe' "$(zx_r
 "$ZX_WINE" reg delete "$entry_key" /f >/dev/null 2>&1
 
 printf 'a\r\n' >a.txt
-escape() { sed 's/\\/\\\\/g; s/"/\\"/g'; }
 for folder in "" "Wren" "\\Wren" "C:Wren"; do
   zx_case "installation folder \"$folder\""
   zx_clear_temp
@@ -64,7 +49,7 @@ for folder in "" "Wren" "\\Wren" "C:Wren"; do
   make_setup "InstallationPath=$folder"$'\r\nUninstall=1\r\nShowAddRemove=1\r\n' a.txt
   zx_run run.log -- setup.exe
   zx_expect_eq "exit code" 4 "$(zx_exit run.log)"
-  zx_expect_eq "box" "box 1 caption=\"Setup\" text=\"Error creating directory:\\r\\n$(printf '%s' "$folder" | escape)\\r\\n\\r\\nAccess is denied.\\r\\n\\r\\nInstallation cannot continue. Log on as administrator or contact your system administrator.\" icon=error buttons=\"OK\" default=\"OK\" owner=none" \
+  zx_expect_eq "box" "box 1 caption=\"Setup\" text=\"Error creating directory:\\r\\n$(printf '%s' "$folder" | zx_escape)\\r\\n\\r\\nAccess is denied.\\r\\n\\r\\nInstallation cannot continue. Log on as administrator or contact your system administrator.\" icon=error buttons=\"OK\" default=\"OK\" owner=none" \
     "$(zx_boxes run.log)"
   zx_expect_no_workdir
   written=$(find "$WINEPREFIX/drive_c" "$ZX_OUT_DIR" -name 'a.txt' -newer setup.exe 2>/dev/null)

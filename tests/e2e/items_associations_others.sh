@@ -7,15 +7,12 @@
 # holds each section exactly. A rundll32.exe planted beside the setup is not the one started.
 # A second package drives every failure box once (messages 20 to 23, "File not found").
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
-zx_require_setup
 items=$(cd "$(dirname "${BASH_SOURCE[0]}")/items" && pwd)
-cd "$ZX_OUT_DIR" || exit 1
-export LC_ALL=C
+zx_begin
 
 app="Items Test"
 folder="$WINEPREFIX/drive_c/$app"
 win_folder="C:\\$app"
-english=$ZX_LIB_DIR/../../tools/resources/languages/English.lng
 class_key='HKCR\CLSID\{6D1F2C3A-5B7E-4C8D-9A0B-1C2D3E4F5A6B}'
 typelib_key='HKCR\TypeLib\{8E2A4B6C-1D3F-4A5B-8C7D-9E0F1A2B3C4D}'
 fonts_key='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion\Fonts'
@@ -27,9 +24,7 @@ default_value() {
 }
 
 # log_section NAME: the lines of one section of the installed uninstall log.
-log_section() {
-  tr -d '\r' <"$folder/Uninstall.ini" | awk -v s="[$1]" '$0 == s { on = 1; next } /^\[/ { on = 0 } on'
-}
+log_section() { zx_section "$folder/Uninstall.ini" "$1"; }
 
 # --- what the packages install ------------------------------------------------------------
 mkdir -p payload
@@ -68,8 +63,7 @@ make_package() {
   while IFS= read -r target; do
     [ -n "$target" ] || continue
     name=${target##*\\}
-    rm -rf one && mkdir one && cp "payload/$name" one/
-    zx_cab "cabs/$i.cab" one
+    zx_file_cab "cabs/$i.cab" "payload/$name"
     cat "cabs/$i.cab" >>files.bin
     case $target in
       "<FontsDir>"*) printf '%s=%s?%s?Overwrite?No\r\n' "$i" "$target" "$(zx_size "cabs/$i.cab")" ;;
@@ -78,11 +72,7 @@ make_package() {
     i=$((i + 1))
   done <<<"$files"
   printf '[Extensions]\r\n%s[Others]\r\n%s' "$extensions" "$others" >>config/setup.ini
-  cp "$english" config/English.lng
-  zx_bmp config/zxwizard.bmp 500 314
-  zx_bmp config/zxheader.bmp 498 55
-  zx_cab config.cab config
-  zx_package "$out" --layout trailer --cab config.cab --files files.bin
+  zx_setup "$out" config files.bin
 }
 
 # --- every item made ----------------------------------------------------------------------
@@ -162,7 +152,7 @@ zx_run run.log -- setup-failing.exe
 zx_expect_eq "exit code" 6 "$(zx_exit run.log)"
 box() {
   printf 'box %s caption="Setup" text="%s\\r\\n%s%s" icon=error buttons="OK" default="OK" owner=none' "$1" "$2" \
-    "$(printf '%s' "$3" | sed 's/\\/\\\\/g')" "${4:-}"
+    "$(printf '%s' "$3" | zx_escape)" "${4:-}"
 }
 zx_expect_eq "boxes" "$(box 1 'Error creating association for:' ".$long" '\r\n\r\nAccess is denied.')
 $(box 2 'Error registering font:' "$win_folder\\bad.ttf")

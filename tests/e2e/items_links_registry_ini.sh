@@ -5,34 +5,24 @@
 # uninstall log holds exactly what the handlers recorded. A second package drives every
 # failure message of these items, each box answered by the driver.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
-zx_require_setup
-cd "$ZX_OUT_DIR" || exit 1
-export LC_ALL=C
+zx_begin
 command -v lnkinfo >/dev/null || { echo "lnkinfo is missing (Debian's liblnk-utils)" >&2; exit 1; }
 
-english=$ZX_LIB_DIR/../../tools/resources/languages/English.lng
 users="$WINEPREFIX/drive_c/users"
 
 # make_setup APP FOLDER SECTIONS_FILE: a silent package of app.exe with the given sections.
 make_setup() {
   rm -rf config payload && mkdir config payload
   printf 'MZ items\r\n' >payload/app.exe
-  zx_cab app.cab payload
+  zx_file_cab app.cab payload/app.exe
   {
     printf '[Setup]\r\nAppName=%s\r\nAppVersion=1.0\r\nSilentInstall=1\r\nUninstall=1\r\n' "$1"
     printf 'InstallationPath=%s\r\nFilesCount=1\r\n[Files]\r\n' "$2"
     printf '0=<InstallDir>\\app.exe?%s?Overwrite?Yes\r\n' "$(zx_size app.cab)"
     cat "$3"
   } >config/setup.ini
-  cp "$english" config/English.lng
-  zx_bmp config/zxwizard.bmp 500 314
-  zx_bmp config/zxheader.bmp 498 55
-  zx_cab config.cab config
-  zx_package setup.exe --layout trailer --cab config.cab --files app.cab
+  zx_setup setup.exe config app.cab
 }
-
-# section LOG NAME: the lines of a section of an uninstall log, without carriage returns.
-section() { tr -d '\r' <"$1" | awk -v s="[$2]" '/^\[/ { on = ($0 == s); next } on && NF'; }
 
 # lnk_field FILE LABEL: a field of lnkinfo's report ("Local path", "Working directory", ...).
 lnk_field() { lnkinfo "$1" 2>/dev/null | sed -n "s/^[[:space:]]*$2[[:space:]]*: //p" | head -1; }
@@ -123,17 +113,17 @@ win_programs=$("$ZX_WINE" cmd /c echo %APPDATA% | tr -d '\r')'\Microsoft\Windows
 win_desktop=$("$ZX_WINE" cmd /c echo %USERPROFILE% | tr -d '\r')'\Desktop\ZX Items App.lnk'
 # The installation folder was there before (for pre.ini): it is not recorded.
 zx_expect_eq "[Folders]" "$(printf '0=%s\n1=%s\n2=%s' "$win_programs" "$win_folder\\Links" "$win_folder\\Links\\Deep")" \
-  "$(section "$log" Folders)"
+  "$(zx_section "$log" Folders)"
 zx_expect_eq "[Files]" "$(printf '0=%s\n1=%s\n2=%s\n3=%s\n4=%s\n5=%s\n6=%s' "$win_folder\\Uninstall.ini" \
   "$win_programs\\Items App.lnk" "$win_desktop" "$win_folder\\Links\\Deep\\hidden.lnk" "$win_folder\\items.ini" \
-  'C:\windows\zxitems.ini' "$win_folder\\app.exe")" "$(section "$log" Files)"
+  'C:\windows\zxitems.ini' "$win_folder\\app.exe")" "$(zx_section "$log" Files)"
 # Software\ZX Items stays at uninstallation: the entry r3, which is not removed, names it.
-zx_expect_eq "[RegistryKeys]" '0=HKEY_CURRENT_USER*?Software\ZX Items\Settings' "$(section "$log" RegistryKeys)"
+zx_expect_eq "[RegistryKeys]" '0=HKEY_CURRENT_USER*?Software\ZX Items\Settings' "$(zx_section "$log" RegistryKeys)"
 zx_expect_eq "[RegistryValues]" "$(printf '%s\n' '0=HKEY_CURRENT_USER*?Software\ZX Items\Settings*?Path' \
   '1=HKEY_CURRENT_USER*?Software\ZX Items\Settings*?Count' '2=HKEY_CURRENT_USER*?Software\ZX Items\Settings*?Blob' \
-  '3=HKEY_CURRENT_USER*?Software\ZX Items\Settings*?Hex')" "$(section "$log" RegistryValues)"
+  '3=HKEY_CURRENT_USER*?Software\ZX Items\Settings*?Hex')" "$(zx_section "$log" RegistryValues)"
 zx_expect_eq "[INIValues]" "$(printf '0=%s\n1=%s\n2=%s' "$win_folder\\items.ini*?Main*?Home" \
-  "$win_folder\\items.ini*?Main*?Empty" 'C:\windows\zxitems.ini*?ZX Items*?Seen')" "$(section "$log" INIValues)"
+  "$win_folder\\items.ini*?Main*?Empty" 'C:\windows\zxitems.ini*?ZX Items*?Seen')" "$(zx_section "$log" INIValues)"
 
 # --- every failure message, answered -------------------------------------------------------
 zx_case "a refused folder, link, key, value and INI value"
@@ -157,10 +147,9 @@ sed -i 's/$/\r/' sections.ini
 make_setup "$app" "$win_folder" sections.ini
 zx_clear_temp
 zx_run fail.log -- setup.exe
-escape() { sed 's/\\/\\\\/g; s/"/\\"/g'; }
 box() {  # NUMBER TEXT PATH [REST]: the driver's line for an item's box answered with OK
   printf 'box %s caption="Setup" text="%s\\r\\n%s%s\\r\\n\\r\\nAccess is denied.%s" icon=error buttons="OK" default="OK" owner=none\n' \
-    "$1" "$2" "$(printf '%s' "$3" | escape)" "${4:-}" "${5:-}"
+    "$1" "$2" "$(printf '%s' "$3" | zx_escape)" "${4:-}" "${5:-}"
 }
 expected=$(
   box 1 "Error creating directory:" "$win_folder\\blocker" "" \
@@ -176,9 +165,9 @@ zx_expect_no_workdir
 log="$folder/Uninstall.ini"
 zx_expect_eq "[Files]: the new INI file, recorded before its write" \
   "$(printf '0=%s\n1=%s\n2=%s' "$win_folder\\Uninstall.ini" "$win_folder\\missing\\x.ini" "$win_folder\\app.exe")" \
-  "$(section "$log" Files)"
-zx_expect_eq "[RegistryKeys]" "0=HKEY_CURRENT_USER*?Software\\ZX Fail" "$(section "$log" RegistryKeys)"
-zx_expect_eq "[RegistryValues]" "" "$(section "$log" RegistryValues)"
-zx_expect_eq "[INIValues]" "" "$(section "$log" INIValues)"
+  "$(zx_section "$log" Files)"
+zx_expect_eq "[RegistryKeys]" "0=HKEY_CURRENT_USER*?Software\\ZX Fail" "$(zx_section "$log" RegistryKeys)"
+zx_expect_eq "[RegistryValues]" "" "$(zx_section "$log" RegistryValues)"
+zx_expect_eq "[INIValues]" "" "$(zx_section "$log" INIValues)"
 
 zx_finish

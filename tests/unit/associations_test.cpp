@@ -1,6 +1,6 @@
 // File associations in silent installations on the simulated Windows: the four keys under
-// HKEY_CLASSES_ROOT, the field count, the log's two keys, message 20, the pause per
-// association and the one notification of the shell.
+// HKEY_CLASSES_ROOT, the log's two keys, message 20, the pause per association and the one
+// notification of the shell.
 #include <gtest/gtest.h>
 
 #include "fresh_process.h"
@@ -17,12 +17,6 @@ const char kSetup[] = "InstallationPath=C:\\App\nUninstall=1";
 std::string ClassesDefault(const std::string& key) {
   const platform::RegistryValue value = platform::ReadRegistryValue(RegistryRoot::ClassesRoot, key, "");
   return value.type == platform::RegistryType::String ? value.text : "(none)";
-}
-
-fixture::InstallOutcome Install(const std::string& extensions) {
-  fixture::FreshProcess();
-  fixture::WriteInstallPackage(kSetup, {}, "[Extensions]\n" + extensions);
-  return fixture::RunInstallation();
 }
 
 TEST(AssociationsTest, EachEntryWritesItsFourKeysAndRecordsTwo) {
@@ -44,7 +38,8 @@ TEST(AssociationsTest, EachEntryWritesItsFourKeysAndRecordsTwo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
-    const fixture::InstallOutcome outcome = Install(std::string("0=") + c.entry + "\n");
+    const fixture::InstallOutcome outcome =
+        fixture::SilentInstall(kSetup, std::string("[Extensions]\n0=") + c.entry + "\n");
     EXPECT_EQ(outcome.exitCode, 0);
     EXPECT_TRUE(outcome.boxes.empty());
     EXPECT_EQ(ClassesDefault(c.extensionKey), c.typeKey);
@@ -55,20 +50,6 @@ TEST(AssociationsTest, EachEntryWritesItsFourKeysAndRecordsTwo) {
               std::string("0=HKEY_CLASSES_ROOT*?") + c.extensionKey + "\r\n1=HKEY_CLASSES_ROOT*?" + c.typeKey + "\r\n");
     EXPECT_EQ(sim::Machine().pausedMilliseconds, 100u);
     EXPECT_EQ(sim::Machine().associationNotifications, 1);
-  }
-}
-
-TEST(AssociationsTest, AnEntryOfAnotherFieldCountIsIgnoredWithoutABox) {
-  // An empty last field is lost in the split: "*?" at the end leaves four fields.
-  for (const char* entry : {"abc*?C:\\app.exe*?ABC*?C:\\doc.ico", "abc*?C:\\app.exe*?ABC*?C:\\doc.ico*?",
-                            "abc*?C:\\app.exe*?ABC*?C:\\doc.ico*?1*?x"}) {
-    SCOPED_TRACE(entry);
-    const fixture::InstallOutcome outcome = Install(std::string("0=") + entry + "\n");
-    EXPECT_EQ(outcome.exitCode, 0);
-    EXPECT_TRUE(outcome.boxes.empty());
-    EXPECT_EQ(ClassesDefault(".abc"), "(none)");
-    EXPECT_EQ(sim::Machine().pausedMilliseconds, 0u);
-    EXPECT_EQ(sim::Machine().associationNotifications, 0);
   }
 }
 

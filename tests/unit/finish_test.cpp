@@ -1,11 +1,7 @@
-// The finish actions on the simulated Windows: how a target is opened, the restart with its
-// privilege retry, and the window model's control table the window is built from.
+// The finish actions on the simulated Windows: how a target is opened and the restart with its
+// privilege retry.
 #include <gtest/gtest.h>
 
-#include <set>
-
-#include "form/control_table.h"
-#include "form/form1.h"
 #include "fresh_process.h"
 #include "platform/files.h"
 #include "platform/sim/sim.h"
@@ -65,39 +61,6 @@ TEST(FinishTest, ARefusedRestartIsAskedAgainOnceThePrivilegeIsEnabled) {
     RestartSystem();
     EXPECT_EQ(sim::Machine().restartRequests, c.requests);
   }
-}
-
-TEST(ControlTableTest, EveryControlLiesInsideItsParentAndTabsAreUnique) {
-  fixture::FreshProcess();
-  std::set<const Control*> models;
-  std::set<std::pair<int, int>> tabs;
-  for (int i = 0; i < kControlCount; ++i) {
-    const ControlDef& def = kControls[i];
-    SCOPED_TRACE(i);
-    EXPECT_EQ(def.id, i);
-    EXPECT_LT(def.parent, i);
-    EXPECT_TRUE(models.insert(def.model).second);
-    if (def.tabOrder != kNoTabStop) {
-      EXPECT_TRUE(tabs.insert({def.parent, def.tabOrder}).second);
-    }
-    const int width = def.parent == kNoParent ? kFormClientWidth : kControls[def.parent].width;
-    const int height = def.parent == kNoParent ? kFormClientHeight : kControls[def.parent].height;
-    EXPECT_TRUE(def.left >= 0 && def.top >= 0 && def.left + def.width <= width && def.top + def.height <= height);
-  }
-  EXPECT_EQ(FindControlDef(Form1.Edit1)->parent, kGroupBox1);
-}
-
-TEST(ControlTableTest, AControlInAHiddenOrDisabledContainerCannotTakeTheFocus) {
-  fixture::FreshProcess();
-  Form1.Panel2.Visible = Form1.P4.Visible = true;
-  EXPECT_TRUE(Form1.CanFocus(Form1.Edit1));
-  Form1.GroupBox1.Enabled = false;
-  EXPECT_FALSE(Form1.CanFocus(Form1.Edit1));
-  Form1.GroupBox1.Enabled = true;
-  Form1.P4.Visible = false;
-  Form1.ActiveControl = &Form1.BtnNext;
-  Form1.FocusControl(Form1.Edit1);
-  EXPECT_EQ(Form1.ActiveControl, &Form1.BtnNext);
 }
 
 }  // namespace

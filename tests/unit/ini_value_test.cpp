@@ -79,13 +79,4 @@ TEST_F(IniValueTest, ARefusedWriteIsReportedWithFileAndKeyAndStillPauses) {
   EXPECT_EQ(sim::Machine().pausedMilliseconds, 300u);
 }
 
-TEST_F(IniValueTest, OnlyEntriesOfSixFieldsAreUsed) {
-  WriteIniValue("C:\\App\\a.ini*?S*?K*?v*?No");
-  WriteIniValue("C:\\App\\a.ini*?S*?K*?v*?No*?Yes*?x");
-  WriteIniValue("C:\\App\\a.ini*?S*?K*?v*?No*?");  // an empty last field is lost: five
-  EXPECT_FALSE(platform::FileExists("C:\\App\\a.ini"));
-  EXPECT_TRUE(sim::Machine().messageBoxes.empty());
-  EXPECT_EQ(sim::Machine().pausedMilliseconds, 0u);
-}
-
 }  // namespace

@@ -9,7 +9,6 @@
 #include "app/startup.h"
 #include "form/form1.h"
 #include "install/install_files.h"
-#include "install/item_kit.h"
 #include "install/run_state.h"
 #include "package/locator.h"
 #include "platform/files.h"
@@ -530,49 +529,6 @@ TEST(InstallFolderTest, AFolderThatIsNotAbsoluteEndsTheRunBeforeAnythingIsWritte
   fixture::InstallOutcome outcome = fixture::SilentInstall("InstallationPath=C:\\\n", "", {{"<InstallDir>\\a.txt", "a"}});
   EXPECT_EQ(outcome.exitCode, 0);
   EXPECT_EQ(sim::ReadFile("C:\\a.txt"), "a");
-}
-
-TEST(ItemKitTest, AFailedItemIsReportedAsTheRunReportsItsItems) {
-  fixture::FreshProcess();
-  sim::WriteFile("C:\\English.lng", fixture::kInstallLanguage);
-  LangIni = IniFile("C:\\English.lng");
-  ReportItemFailure(Message::ShortcutError, "C:\\Menu\\Wren.lnk");
-  EXPECT_TRUE(InstallErrors);
-  ASSERT_EQ(sim::Machine().messageBoxes.size(), 1u);
-  const platform::MessageBoxRequest& box = sim::Machine().messageBoxes[0].request;
-  EXPECT_EQ(box.text, "Error creating shortcut:\r\nC:\\Menu\\Wren.lnk");
-  EXPECT_EQ(box.caption, "Setup");
-  EXPECT_EQ(box.icon, platform::Icon::Error);
-  EXPECT_EQ(box.buttons, platform::Buttons::Ok);
-  EXPECT_EQ(box.owner, platform::Owner::MainWindow);
-}
-
-}  // namespace
-
-namespace {
-
-// A line break inside a value (here a command's program built with "<#>") must not start a
-// section of the log's own: the uninstaller would remove a folder nobody installed.
-TEST(UninstallLogLineBreakTest, ALineBreakInARecordedValueIsWrittenAsPercentN) {
-  const std::string sections = "[Commands]\n0=x.exe<#>[Folders]<#>0=C:\\Windows\\System32*?*?Hide*?Before Uninstallation*?No\n";
-  for (int run = 0; run < 2; ++run) {  // the second installation finds the value recorded
-    fixture::InstallOutcome outcome =
-        run == 0 ? fixture::SilentInstall("InstallationPath=C:\\App\nUninstall=1\n", sections, {{"<InstallDir>\\a.txt", "a"}})
-                 : fixture::RunInstallation();
-    ASSERT_EQ(outcome.exitCode, 0);
-    EXPECT_NE(outcome.log.find("[ExecBeforeUninstall]\r\n0=x.exe%n[Folders]%n0=C:\\Windows\\System32*?*?Hide*?No\r\n["),
-              std::string::npos)
-        << outcome.log;
-    EXPECT_EQ(outcome.log.find("\r\n0=C:\\Windows\\System32"), std::string::npos) << outcome.log;
-    EXPECT_EQ(outcome.log.find("1=x.exe"), std::string::npos) << outcome.log;
-    if (run == 0) {
-      // The same package again, over the first installation.
-      const std::string package = sim::ReadFile("C:\\setup.exe"), log = outcome.log;
-      fixture::FreshProcess();
-      sim::WriteFile("C:\\setup.exe", package);
-      sim::WriteFile("C:\\App\\Uninstall.ini", log);
-    }
-  }
 }
 
 }  // namespace

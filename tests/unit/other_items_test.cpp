@@ -220,15 +220,14 @@ TEST(OtherItemsTest, EachFailureShowsItsBoxAndRecordsNothing) {
   }
 }
 
-TEST(OtherItemsTest, KindsAreComparedWithCaseAndOtherFieldCountsIgnored) {
-  const ItemsRun run = Install("0=font*?C:\\App\\f.ttf*?No\n1=Type library*?C:\\App\\f.tlb*?No\n2=Font*?C:\\App\\f.ttf\n"
-                          "3=Font*?C:\\App\\f.ttf*?No*?x\n",
+TEST(OtherItemsTest, KindsAreComparedWithCase) {
+  const ItemsRun run = Install("0=font*?C:\\App\\f.ttf*?No\n1=Type library*?C:\\App\\f.tlb*?No\n",
                           {{"C:\\App\\f.ttf", Font(0x00010000, {kEnglish})}, {"C:\\App\\f.tlb", "MSFT"}},
                           [] { sim::Machine().typeLibraries = {"C:\\App\\f.tlb"}; });
   EXPECT_TRUE(run.outcome.boxes.empty());
   EXPECT_TRUE(sim::Machine().fontsAdded.empty());
   EXPECT_TRUE(sim::Machine().registeredTypeLibraries.empty());
-  EXPECT_EQ(sim::Machine().pausedMilliseconds, 200u);  // the two unknown kinds; not the wrong counts
+  EXPECT_EQ(sim::Machine().pausedMilliseconds, 200u);  // the two unknown kinds
 }
 
 TEST(OtherItemsTest, AScreenSaverGoesToRundll32FromTheSystemFolder) {

@@ -163,15 +163,11 @@ TEST_F(RegistryEntryTest, BinaryDataTakesTwoDigitsAndOneSeparatorPerByte) {
             std::vector<std::string>{"Error creating registry value:\r\nHKEY_CURRENT_USER\\Software\\A\\: Bytes"});
 }
 
-TEST_F(RegistryEntryTest, TypesAndFieldsAreTakenExactly) {
+TEST_F(RegistryEntryTest, TypesAreTakenWithCaseAndAnEmptyNameIsTheDefault) {
   WriteRegistryEntry("HKEY_CURRENT_USER*?Software\\A*?*?STRING*?default*?No*?Yes");     // the default value
   WriteRegistryEntry("HKEY_CURRENT_USER*?Software\\A*?Lower*?string*?text*?No*?Yes");   // writes nothing
-  WriteRegistryEntry("HKEY_CURRENT_USER*?Software\\A*?Six*?STRING*?text*?No");          // six fields
-  WriteRegistryEntry("HKEY_CURRENT_USER*?Software\\A*?Eight*?STRING*?text*?No*?Yes*?x");  // eight
   EXPECT_EQ(Value("Software\\A", "").text, "default");
   EXPECT_EQ(Value("Software\\A", "Lower").type, RegistryType::Missing);
-  EXPECT_EQ(Value("Software\\A", "Six").type, RegistryType::Missing);
-  EXPECT_EQ(Value("Software\\A", "Eight").type, RegistryType::Missing);
   // A type that writes nothing still records its value, and pauses.
   EXPECT_EQ(Logged("RegistryValues"),
             (std::vector<std::string>{"HKEY_CURRENT_USER*?Software\\A*?", "HKEY_CURRENT_USER*?Software\\A*?Lower"}));

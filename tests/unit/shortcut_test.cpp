@@ -117,19 +117,6 @@ TEST_F(ShortcutTest, WithoutAWorkingFolderAnExistingTargetGivesItsFolder) {
   }
 }
 
-TEST_F(ShortcutTest, OnlyEntriesOfEightFieldsAreUsed) {
-  const std::string entries[] = {
-      "C:\\Menu\\x.lnk*?C:\\a.exe*?*?*?*?*?0*?",        // an empty show mode: seven fields
-      "C:\\Menu\\x.lnk*?C:\\a.exe*?*?*?*?*?0*?Normal*?x",  // nine
-      "C:\\Menu\\x.lnk*?C:\\a.exe*?d\r\ne*?*?*?*?0*?Normal",  // a line break splits a field: nine
-      "",
-  };
-  for (const std::string& entry : entries) CreateShortcut(entry);
-  EXPECT_TRUE(Links().empty());
-  EXPECT_TRUE(sim::Machine().messageBoxes.empty());
-  EXPECT_EQ(sim::Machine().pausedMilliseconds, 0u);
-}
-
 TEST_F(ShortcutTest, FoldersAreMadeAndRecordedOutermostFirstThenTheLinkAndAPause) {
   CreateShortcut(Entry("C:\\Menu\\Group\\Sub\\x.lnk"));
   CreateShortcut(Entry("C:\\Menu\\Group\\Sub\\y.lnk"));

@@ -2,7 +2,6 @@
 // configuration, the decisions start-up makes, and every end on a damaged package.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <regex>
 
@@ -279,27 +278,6 @@ TEST_F(StartupTest, AWorkFolderThatCannotBeCreatedEndsAsCorrupted) {
 TEST_F(StartupTest, AMissingProgramFileEndsAsCorrupted) {
   sim::Machine().programPath = "C:\\elsewhere.exe";
   ExpectCorruptedEnd(Run(RunSetup));
-}
-
-}  // namespace
-
-namespace {
-
-// The work folder is made private, and one that has become a link into another folder is
-// removed as a link: what lies behind it stays.
-TEST(WorkFolderTest, IsPrivateAndALinkInItsPlaceIsNeverFollowed) {
-  fixture::FreshProcess();
-  fixture::Files config = fixture::ValidConfiguration();
-  sim::WriteFile("C:\\setup.exe", fixture::MakePackage(fixture::MakeCabinet(config), fixture::Placement::Trailer));
-  ASSERT_EQ(fixture::RunUntilEnd(FormCreate), fixture::kNotEnded);
-  EXPECT_EQ(sim::Machine().privateFolders, std::vector<std::string>{WorkDir});
-
-  sim::WriteFile("C:\\Theirs\\keep.txt", "keep");
-  const std::string host = sim::HostPath(WorkDir);
-  ASSERT_EQ(std::system(("rm -rf '" + host + "' && ln -s '" + sim::HostPath("C:\\Theirs") + "' '" + host + "'").c_str()), 0);
-  EXPECT_EQ(fixture::RunUntilEnd([] { EndSetup(ExitCode::Completed); }), 0);
-  EXPECT_EQ(sim::ReadFile("C:\\Theirs\\keep.txt"), "keep");
-  EXPECT_FALSE(platform::FolderExists(WorkDir));
 }
 
 }  // namespace

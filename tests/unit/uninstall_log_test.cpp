@@ -1,5 +1,5 @@
-// The uninstall log: how values are written into the INI text, and how items are recorded
-// without repeats and without ever replacing a recorded value.
+// The uninstall log: how values are written into the INI text, how items are recorded
+// without repeats and without ever replacing a recorded value, and a recorded line break.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "platform/sim/sim.h"
 #include "script/ini_file.h"
+#include "install_fixture.h"
 #include "fresh_process.h"
 
 namespace {
@@ -130,6 +131,30 @@ TEST_F(UninstallLogTest, IsWrittenOnlyWhenSavedAndReadBackAsAnInstalledLog) {
   EXPECT_EQ(Listing("Files"), "0=C:\\App\\a.exe;1=C:\\App\\b.exe;");
   sim::Machine().refusedWrites.push_back("C:\\App\\Uninstall.ini");
   EXPECT_FALSE(UninstallIni.Save());
+}
+
+// A line break inside a value (here a command's program built with "<#>") must not start a
+// section of the log's own: the uninstaller would remove a folder nobody installed.
+TEST(UninstallLogLineBreakTest, ALineBreakInARecordedValueIsWrittenAsPercentN) {
+  const std::string sections = "[Commands]\n0=x.exe<#>[Folders]<#>0=C:\\Windows\\System32*?*?Hide*?Before Uninstallation*?No\n";
+  for (int run = 0; run < 2; ++run) {  // the second installation finds the value recorded
+    fixture::InstallOutcome outcome =
+        run == 0 ? fixture::SilentInstall("InstallationPath=C:\\App\nUninstall=1\n", sections, {{"<InstallDir>\\a.txt", "a"}})
+                 : fixture::RunInstallation();
+    ASSERT_EQ(outcome.exitCode, 0);
+    EXPECT_NE(outcome.log.find("[ExecBeforeUninstall]\r\n0=x.exe%n[Folders]%n0=C:\\Windows\\System32*?*?Hide*?No\r\n["),
+              std::string::npos)
+        << outcome.log;
+    EXPECT_EQ(outcome.log.find("\r\n0=C:\\Windows\\System32"), std::string::npos) << outcome.log;
+    EXPECT_EQ(outcome.log.find("1=x.exe"), std::string::npos) << outcome.log;
+    if (run == 0) {
+      // The same package again, over the first installation.
+      const std::string package = sim::ReadFile("C:\\setup.exe"), log = outcome.log;
+      fixture::FreshProcess();
+      sim::WriteFile("C:\\setup.exe", package);
+      sim::WriteFile("C:\\App\\Uninstall.ini", log);
+    }
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ source "$ZX_LIB_DIR/env.sh" || exit 1
 ZX_SETUP=${ZX_SETUP:-$ZX_WINDOWS_BUILD_DIR/setup.exe}
 ZX_DRIVER=$ZX_WINDOWS_BUILD_DIR/zxdriver.exe
 ZX_FIXED_OFFSET=$(sed -n 's/.*kFixedPackageOffset = \([0-9]*\);.*/\1/p' "$ZX_LIB_DIR/../../src/package/package_format.h")
+ZX_ENGLISH=$ZX_LIB_DIR/../../tools/resources/languages/English.lng  # the builder's English texts
 ZX_CORRUPTED_BOX='box 1 caption="Error" text="The setup file is corrupted." icon=error buttons="OK" default="OK" owner=none'
 ZX_FAILURES=0
 ZX_CASE=""
@@ -60,6 +61,14 @@ zx_expect_eq() {
 zx_require_setup() {
   [ -f "$ZX_SETUP" ] || { echo "missing $ZX_SETUP" >&2; exit 1; }
   echo "stub: $ZX_SETUP, $(zx_size "$ZX_SETUP") bytes"
+}
+
+# zx_begin: the start of a test that makes its own setups: the stub must exist, the scratch
+# folder is the current one, and tools print and read dates in the C locale.
+zx_begin() {
+  zx_require_setup
+  cd "$ZX_OUT_DIR" || exit 1
+  export LC_ALL=C
 }
 
 # zx_require_builder: ZX_MKPACKAGE, the package builder of the host build (unless given).
@@ -116,6 +125,29 @@ zx_cab() {
   out=$(realpath -m "$1")
   rm -f "$out"
   (cd "$dir" && gcab -c -z "$out" *) || { echo "gcab failed for $dir" >&2; return 1; }
+}
+
+# zx_file_cab OUT FILE: a cabinet of FILE alone, stored under its bare name with its time.
+zx_file_cab() {
+  local one
+  one=$(mktemp -d "$ZX_OUT_DIR/one.XXXXXX")
+  cp -p "$2" "$one/" && zx_cab "$1" "$one"
+  local status=$?
+  rm -rf "$one"
+  return $status
+}
+
+# zx_setup OUT CONFIG [FILES]: a setup of the configuration folder CONFIG, whose setup.ini the
+# test wrote: the English texts and the wizard's two pictures are added, the cabinet made
+# (CONFIG.cab), and the package laid out at the stub's end with FILES (the files' cabinets,
+# back to back) after the configuration.
+zx_setup() {
+  local out=$1 config=$2 files=${3:-}
+  cp "$ZX_ENGLISH" "$config/English.lng"
+  zx_bmp "$config/zxwizard.bmp" 500 314
+  zx_bmp "$config/zxheader.bmp" 498 55
+  zx_cab "$config.cab" "$config" || return 1
+  zx_package "$out" --layout trailer --cab "$config.cab" --files "$files"
 }
 
 # zx_package OUT --cab FILE [--layout fixed|trailer] [--stub FILE] [--field TEXT]
@@ -253,6 +285,14 @@ zx_set_dpi() {
   "$ZX_WINESERVER" -k
   "$ZX_WINESERVER" -w
 }
+
+# zx_section FILE NAME: the lines of section NAME of an INI file (an uninstall log, a language
+# file), without carriage returns and empty lines.
+zx_section() { tr -d '\r' <"$1" | awk -v s="[$2]" '/^\[/ { on = ($0 == s); next } on && NF'; }
+
+# zx_escape: the text on standard input as the driver's box lines write it, backslashes and
+# quotes escaped.
+zx_escape() { sed 's/\\/\\\\/g; s/"/\\"/g'; }
 
 # zx_expect_lines LOG LINE...: each LINE appears in LOG as a whole line.
 zx_expect_lines() {
