@@ -102,7 +102,7 @@ std::optional<ProjectScript::Key> ProjectScript::Find(const std::string& section
   return std::nullopt;
 }
 
-bool ProjectScript::ReplaceSecondField(const Key& key, const std::string& field) {
+bool ProjectScript::ReplaceSecondField(const Key& key, const std::string& field, size_t& valueLength) {
   if (key.line >= lines_.size()) return false;
   std::string& t = lines_[key.line].text;
   const size_t equals = t.find('=');
@@ -111,6 +111,7 @@ bool ProjectScript::ReplaceSecondField(const Key& key, const std::string& field)
   const size_t second = first == std::string::npos ? first : t.find('?', first + 1);
   if (second == std::string::npos) return false;
   t.replace(first + 1, second - first - 1, field);
+  valueLength = ReadIniLine(t).valueLength;
   return true;
 }
 
@@ -131,6 +132,22 @@ void ProjectScript::Set(const std::string& section, const std::string& key, cons
   if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = lineBreak_;
   lines_.push_back(Line{"[" + section + "]", lineBreak_});
   lines_.push_back(Line{key + "=" + value, lineBreak_});
+}
+
+void ProjectScript::ReplaceKeys(const std::string& section,
+                                const std::vector<std::pair<std::string, std::string>>& keys) {
+  size_t first, last;
+  if (!SectionRange(section, first, last)) {
+    for (const auto& [name, value] : keys) Set(section, name, value);
+    return;
+  }
+  const std::vector<Key> old = ScanKeys(first, last, false);
+  const size_t at = old.empty() ? last : old.front().line;  // no key line lies before it
+  for (auto k = old.rbegin(); k != old.rend(); ++k) lines_.erase(lines_.begin() + long(k->line));
+  if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = lineBreak_;
+  std::vector<Line> added;
+  for (const auto& [name, value] : keys) added.push_back(Line{name + "=" + value, lineBreak_});
+  lines_.insert(lines_.begin() + long(at), added.begin(), added.end());
 }
 
 std::string ProjectScript::Text() const {
