@@ -142,12 +142,23 @@ void ProjectScript::ReplaceKeys(const std::string& section,
     return;
   }
   const std::vector<Key> old = ScanKeys(first, last, false);
-  const size_t at = old.empty() ? last : old.front().line;  // no key line lies before it
-  for (auto k = old.rbegin(); k != old.rend(); ++k) lines_.erase(lines_.begin() + long(k->line));
+  const size_t at = old.empty() ? last : old.front().line;
   if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = lineBreak_;
-  std::vector<Line> added;
-  for (const auto& [name, value] : keys) added.push_back(Line{name + "=" + value, lineBreak_});
-  lines_.insert(lines_.begin() + long(at), added.begin(), added.end());
+  // One pass, so that a section of thousands of entries costs no more than reading it.
+  std::vector<Line> lines;
+  lines.reserve(lines_.size() - old.size() + keys.size());
+  auto next = old.begin();
+  for (size_t i = 0; i <= lines_.size(); ++i) {
+    if (i == at)
+      for (const auto& [name, value] : keys) lines.push_back(Line{name + "=" + value, lineBreak_});
+    if (i == lines_.size()) break;
+    if (next != old.end() && next->line == i) {
+      ++next;
+      continue;
+    }
+    lines.push_back(std::move(lines_[i]));
+  }
+  lines_.swap(lines);
 }
 
 std::string ProjectScript::Text() const {
