@@ -13,12 +13,16 @@
 #include <ctime>
 #include <map>
 #include <memory>
+#include <set>
 
-#include "mkpackage/builtin_languages.h"
 #include "mkpackage/cab_writer.h"
 #include "mkpackage/checks.h"
+#include "mkpackage/code_pages.h"
 #include "mkpackage/default_pictures.h"
+#include "mkpackage/folder_entries.h"
+#include "mkpackage/languages.h"
 #include "mkpackage/project_script.h"
+#include "mkpackage/rtf_text.h"
 #include "mkpackage/strings.h"
 #include "form/bitmap.h"
 #include "package/package_format.h"
@@ -40,6 +44,7 @@ struct FilePlan {
   std::string key;
   std::string sourcePath;   // host path
   std::string storedName;   // name part of the target
+  std::string target;       // in UTF-8, for the report
   ProjectScript::Key line;
   uint64_t size = 0;
   time_t mtime = 0;
@@ -47,12 +52,12 @@ struct FilePlan {
   uint64_t packedSize = 0;
 };
 
-// A file of the configuration cabinet besides setup.ini: the project's own, read from its
-// folder, or one the tool supplies.
+// A file of the configuration cabinet besides setup.ini: the project's own, or one the tool
+// makes or supplies.
 struct ConfigurationFile {
   std::string name;
-  bool supplied = false;
-  std::string contents;  // of a supplied file
+  std::string contents;
+  time_t mtime = -1;  // of the project's file it comes from; -1: the script's time
 };
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
@@ -89,12 +94,28 @@ bool IsPeFile(const std::string& image) {
   return peOffset + 4 <= image.size() && image.compare(size_t(peOffset), 4, std::string("PE\0\0", 4)) == 0;
 }
 
-// Configuration files of the project folder, besides setup.ini, sorted by name.
+bool IsLanguageFile(const std::string& name) { return name.size() > 4 && EndsWith(text::Lower(name), ".lng"); }
+
+// Pictures and licence and readme files of the project folder.
 bool IsConfigurationFile(const std::string& name) {
   const std::string lower = text::Lower(name);
-  if (EndsWith(lower, ".lng") && lower.size() > 4) return true;
   if (lower == "zxwizard.bmp" || lower == "zxheader.bmp") return true;
   return (lower[0] == 'l' || lower[0] == 'r') && EndsWith(lower, ".rtf") && lower.size() > 5;
+}
+
+// A plain-text licence or readme: "L" or "R", then a language's name or "(Default)", ".txt".
+// Which are taken depends on the package's languages.
+bool IsTextDocument(const std::string& name) {
+  const std::string lower = text::Lower(name);
+  return (lower[0] == 'l' || lower[0] == 'r') && EndsWith(lower, ".txt") && lower.size() > 5;
+}
+
+// A character Windows does not allow in a file name, which a name from the host may hold ("/"
+// separates the folders of a relative path).
+bool HasForbiddenCharacter(const std::string& relative) {
+  for (char c : relative)
+    if (static_cast<unsigned char>(c) < ' ' || std::strchr("\\:*?\"<>|", c)) return true;
+  return false;
 }
 
 // Temporary files beside the output, removed unless kept.
@@ -150,12 +171,15 @@ class Builder {
 
   void Run() {
     if (!ReadInputs()) return;
-    for (const BuildOptions::Define& define : o_.defines) script_->Set(define.section, define.key, define.value);
+    ChooseLanguages();
+    if (!ReadScript()) return;
+    ExpandFolderEntries();
     AddUninstaller();
     PlanFiles();
     CheckScript(*script_, r_.warnings);
     CheckOwnPictures();
-    SupplyMissingConfiguration();
+    ConvertTextDocuments();
+    SupplyMissingPictures();
     if (!r_.errors.empty()) return;
     if (o_.strict && !r_.warnings.empty()) {
       Error(std::to_string(r_.warnings.size()) + (r_.warnings.size() == 1 ? " warning" : " warnings") +
@@ -165,16 +189,14 @@ class Builder {
     if (!o_.dryRun && !CheckOutput()) return;
     if (!WriteFileCabinets() || !RewriteScript() || !WriteConfigurationCabinet()) return;
     for (const FilePlan& plan : plans_)
-      r_.files.push_back({plan.key, plan.sourcePath, plan.storedName, plan.size, plan.packedSize});
+      r_.files.push_back({plan.key, plan.sourcePath, plan.target, plan.size, plan.packedSize});
     r_.configurationFiles.push_back("setup.ini");
     for (const ConfigurationFile& file : configFiles_) r_.configurationFiles.push_back(file.name);
     r_.configurationSize = configCab_.size();
-    if (o_.dryRun) {
-      r_.filesPacked = plans_.size();
-      r_.packageSize = PackageOffset() + 10 + configCab_.size() + bodySize_ + 10;
-    } else if (!Assemble()) {
-      return;
-    }
+    r_.filesPacked = plans_.size();
+    r_.packageSize = PackageSize();
+    if (r_.packageSize > kMaxPosition) return Error("the package would be larger than 2 GB");
+    if (!o_.dryRun && !Assemble()) return;
     r_.ok = true;
   }
 
@@ -190,25 +212,35 @@ class Builder {
       Error("cannot read the project folder " + Quoted(dir) + ": " + SystemError());
       return false;
     }
-    while (struct dirent* entry = ::readdir(listing)) {
-      const std::string name = entry->d_name;
+    std::vector<std::string> names;
+    while (struct dirent* entry = ::readdir(listing)) names.push_back(entry->d_name);
+    ::closedir(listing);
+    std::sort(names.begin(), names.end());
+    for (const std::string& name : names) {
       struct stat st;
       if (name == "." || name == ".." || ::stat((dir + "/" + name).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         continue;
       if (text::SameText(name, "setup.ini")) {
         if (scriptName_.empty() || name == "setup.ini") scriptName_ = name;
-      } else if (IsConfigurationFile(name)) {
-        configFiles_.push_back(ConfigurationFile{name, false, {}});
+        continue;
       }
+      const bool language = IsLanguageFile(name), document = IsTextDocument(name);
+      if (!language && !document && !IsConfigurationFile(name)) continue;
+      std::string contents;
+      if (!platform::ReadWholeFile(dir + "/" + name, contents)) {
+        Error("cannot read " + Quoted(dir + "/" + name) + ": " + SystemError());
+        continue;
+      }
+      if (language) ownLanguages_.push_back(ProjectLanguageFile{name, std::move(contents), Clamped(st.st_mtime)});
+      else if (document) textDocuments_.push_back(ConfigurationFile{name, std::move(contents), Clamped(st.st_mtime)});
+      else configFiles_.push_back(ConfigurationFile{name, std::move(contents), Clamped(st.st_mtime)});
     }
-    ::closedir(listing);
-    std::string text;
-    if (scriptName_.empty() || !platform::ReadWholeFile(dir + "/" + scriptName_, text)) {
+    if (scriptName_.empty() || !platform::ReadWholeFile(dir + "/" + scriptName_, scriptText_)) {
       Error("cannot read the project's setup script " + Quoted(dir + "/setup.ini") + ": " +
             (scriptName_.empty() ? "no such file" : SystemError()));
       return false;
     }
-    script_.reset(new ProjectScript(text));
+    if (!r_.errors.empty()) return false;
 
     if (o_.stub.empty()) {
       Error("no stub: give --stub PATH (the setup program the package is appended to)");
@@ -229,6 +261,133 @@ class Builder {
       return false;
     }
     return true;
+  }
+
+  // The languages come first: the script is converted to the code page of DefaultLanguage's
+  // file. The two keys are read from the script as written, with the defines applied.
+  void ChooseLanguages() {
+    ProjectScript written(scriptText_);
+    for (const BuildOptions::Define& define : o_.defines) written.Set(define.section, define.key, define.value);
+    const std::optional<ProjectScript::Key> chosen = written.Find("Setup", "Languages");
+    languages_ = mkpackage::ChooseLanguages(ownLanguages_, chosen ? chosen->value : "", r_.errors, r_.notes);
+    const std::optional<ProjectScript::Key> named = written.Find("Setup", "DefaultLanguage");
+    const LanguageFile* chosenDefault =
+        FindDefaultLanguage(languages_, named ? named->value : "English", named.has_value(), r_.warnings);
+    // Without a match the setup shows the first language of its list.
+    const LanguageFile* scriptLanguage = chosenDefault ? chosenDefault : languages_.empty() ? nullptr : &languages_[0];
+    if (!scriptLanguage) return;
+    codePage_ = scriptLanguage->codePage;
+    codePageOrigin_ = " (the code page of " + scriptLanguage->name + (chosenDefault ? ", DefaultLanguage" : "") + ")";
+  }
+
+  // The script in the code page; then the defines, each converted alike.
+  bool ReadScript() {
+    std::string converted, problem;
+    scriptWasUtf8_ = NeedsConversion(scriptText_);
+    if (!ToCodePage(scriptText_, codePage_, converted, problem))
+      return Error(scriptName_ + ": " + problem + codePageOrigin_), false;
+    script_.reset(new ProjectScript(converted));
+    for (const BuildOptions::Define& define : o_.defines) {
+      std::string value;
+      if (!ToCodePage(define.value, codePage_, value, problem)) {
+        Error("-D " + define.section + "." + define.key + ": " + problem + codePageOrigin_);
+        continue;
+      }
+      script_->Set(define.section, define.key, value);
+    }
+    return r_.errors.empty();
+  }
+
+  // A source as the host names it: a script written in UTF-8 was converted, its names with it.
+  std::string HostName(const std::string& source) const {
+    return scriptWasUtf8_ ? FromCodePage(source, codePage_) : source;
+  }
+
+  // The [Files] keys the setup reads, the present ones in number order: 0 to FilesCount - 1,
+  // FilesCount being the project's value or the number of keys that follow one another from 0.
+  // With `warnings`, what the setup would not read is reported.
+  std::map<uint64_t, ProjectScript::Key> SelectFileKeys(std::vector<std::string>* warnings) {
+    const std::vector<ProjectScript::Key> keys = script_->Keys("Files");
+    std::optional<ProjectScript::Key> count = script_->Find("Setup", "FilesCount");
+    countSet_ = count && !count->value.empty();
+    filesCount_ = 0;
+    if (countSet_) {
+      std::optional<int32_t> n = text::ParseInteger(count->value);
+      if (!n && warnings)
+        warnings->push_back("[Setup] FilesCount: " + Quoted(count->value) +
+                            " is not a number; the setup reads 0 and installs no file");
+      filesCount_ = n && *n > 0 ? uint64_t(*n) : 0;
+    } else {
+      std::set<std::string> names;
+      for (const ProjectScript::Key& key : keys) names.insert(key.name);
+      while (names.count(std::to_string(filesCount_))) ++filesCount_;
+    }
+    for (const ProjectScript::Key& key : keys) {
+      uint64_t number;
+      if (!warnings || (IsDecimalKey(key.name, number) && number < filesCount_)) continue;
+      warnings->push_back("[Files] " + key.name + ": not a key from 0 to FilesCount - 1 (" +
+                          std::to_string(filesCount_) +
+                          (countSet_ ? " as the project sets it" : ", the keys that follow one another from 0") +
+                          "); the setup never reads it");
+    }
+    // The setup reads the keys 0 to FilesCount - 1 by name; only those present can hold a file,
+    // so they are taken in number order without counting up to FilesCount (the first line of a
+    // name is the one read).
+    std::map<uint64_t, ProjectScript::Key> numbered;
+    for (ProjectScript::Key& key : script_->KeyLines("Files")) {
+      uint64_t number;
+      if (IsDecimalKey(key.name, number) && number < filesCount_) numbered.emplace(number, std::move(key));
+    }
+    return numbered;
+  }
+
+  // Folder entries become one plain entry for each file, in their place; the entries are then
+  // numbered anew from 0 (an empty key, which the setup passes over, is left out), and a
+  // FilesCount of the project's counts them.
+  void ExpandFolderEntries() {
+    std::map<uint64_t, ProjectScript::Key> numbered = SelectFileKeys(nullptr);
+    const auto isFolderEntry = [](const std::vector<std::string>& fields) {
+      return fields.size() >= 4 && IsFolderEntrySource(TrimText(fields[1]));
+    };
+    if (std::none_of(numbered.begin(), numbered.end(), [&](const auto& k) {
+          return isFolderEntry(SplitEntry(k.second.value, kFilesSeparator));
+        }))
+      return;
+    numbered = SelectFileKeys(&r_.warnings);  // the keys left out are said once, here
+    std::vector<std::pair<std::string, std::string>> entries;
+    for (const auto& [number, key] : numbered) {
+      const std::vector<std::string> fields = SplitEntry(key.value, kFilesSeparator);
+      if (key.value.empty()) continue;
+      if (!isFolderEntry(fields)) {
+        entries.emplace_back(std::to_string(entries.size()), key.value);
+        continue;
+      }
+      const std::string where = "[Files] " + key.name + ": ";
+      const std::string pattern = TrimText(fields[1]);
+      const std::vector<MatchedFile> matched = MatchSourcePattern(o_.projectDir, HostName(pattern));
+      if (matched.empty()) Error(where + "the source " + Quoted(pattern) + " matches no file");
+      std::string folder = fields[0];
+      if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+      std::string rest;  // the fields after the source
+      for (size_t i = 2; i < fields.size(); ++i) rest += "?" + fields[i];
+      for (const MatchedFile& file : matched) {
+        if (HasForbiddenCharacter(file.relative)) {
+          Error(where + Quoted(file.hostPath) + ": a name that Windows does not allow");
+          continue;
+        }
+        std::string windowsPath = file.relative, relative, problem;
+        std::replace(windowsPath.begin(), windowsPath.end(), '/', '\\');
+        if (!ToCodePage(windowsPath, codePage_, relative, problem)) {
+          Error(where + Quoted(file.hostPath) + ": " + problem.substr(problem.find(':') + 2) + codePageOrigin_);
+          continue;
+        }
+        // The source field only holds the place of the cabinet's size; the file is found by key.
+        hostSources_[std::to_string(entries.size())] = file.hostPath;
+        entries.emplace_back(std::to_string(entries.size()), folder + "\\" + relative + "?" + relative + rest);
+      }
+    }
+    script_->ReplaceKeys("Files", entries);
+    if (countSet_) script_->Set("Setup", "FilesCount", std::to_string(entries.size()));
   }
 
   void AddUninstaller() {
@@ -258,39 +417,12 @@ class Builder {
       script_->Set("Setup", "FilesCount", std::to_string(next + 1));
     }
     script_->Set("Files", std::to_string(next), std::string(kInstalledUninstaller) + "?" + absolute + "?Overwrite?Yes");
+    hostSources_[std::to_string(next)] = absolute;  // a host path, whatever the script's code page
     Note("[Files] " + std::to_string(next) + ": " + kInstalledUninstaller + " from " + absolute);
   }
 
   void PlanFiles() {
-    const std::vector<ProjectScript::Key> keys = script_->Keys("Files");
-    std::optional<ProjectScript::Key> count = script_->Find("Setup", "FilesCount");
-    countSet_ = count && !count->value.empty();
-    if (countSet_) {
-      std::optional<int32_t> n = text::ParseInteger(count->value);
-      if (!n) Warning("[Setup] FilesCount: " + Quoted(count->value) + " is not a number; the setup reads 0 and installs no file");
-      filesCount_ = n && *n > 0 ? uint64_t(*n) : 0;
-    } else {
-      auto listed = [&](uint64_t n) {
-        const std::string name = std::to_string(n);
-        return std::any_of(keys.begin(), keys.end(), [&](const ProjectScript::Key& k) { return k.name == name; });
-      };
-      while (listed(filesCount_)) ++filesCount_;
-    }
-    for (const ProjectScript::Key& key : keys) {
-      uint64_t number;
-      if (IsDecimalKey(key.name, number) && number < filesCount_) continue;
-      Warning("[Files] " + key.name + ": not a key from 0 to FilesCount - 1 (" + std::to_string(filesCount_) +
-              (countSet_ ? " as the project sets it" : ", the keys that follow one another from 0") +
-              "); the setup never reads it");
-    }
-    // The setup reads the keys 0 to FilesCount - 1 by name; only those present can hold a file,
-    // so they are taken in number order without counting up to FilesCount (the first line of a
-    // name is the one read).
-    std::map<uint64_t, ProjectScript::Key> numbered;
-    for (ProjectScript::Key& key : script_->KeyLines("Files")) {
-      uint64_t number;
-      if (IsDecimalKey(key.name, number) && number < filesCount_) numbered.emplace(number, std::move(key));
-    }
+    const std::map<uint64_t, ProjectScript::Key> numbered = SelectFileKeys(&r_.warnings);
     const uint64_t lastKey = numbered.empty() ? 0 : numbered.rbegin()->first + 1;
     if (countSet_ && filesCount_ > lastKey + kFilesCountSlack)
       Warning("[Setup] FilesCount: " + std::to_string(filesCount_) + " is far above the [Files] keys present (the last is " +
@@ -323,7 +455,9 @@ class Builder {
         Error(where + "no source file in the second field");
         continue;
       }
-      plan.sourcePath = JoinPath(dir, source);
+      const auto host = hostSources_.find(name);
+      plan.sourcePath = host != hostSources_.end() ? host->second : JoinPath(dir, HostName(source));
+      plan.target = FromCodePage(target, codePage_);
       struct stat st;
       if (::stat(plan.sourcePath.c_str(), &st) != 0) {
         Error(where + "source file " + Quoted(source) + " not found (" + plan.sourcePath + ": " + SystemError() + ")");
@@ -358,30 +492,54 @@ class Builder {
     }
   }
 
-  void SupplyMissingConfiguration() {
-    bool language = false, wizard = false, header = false;
+  // L<Language>.txt, L(Default).txt, R...: rich text of the same name, in the code page of its
+  // language (the script's for "(Default)"). A project's RTF file of the same name wins. A name
+  // whose middle is no language of the package is not a licence or readme, and stays out.
+  void ConvertTextDocuments() {
+    for (const ConfigurationFile& document : textDocuments_) {
+      const std::string stem = document.name.substr(0, document.name.size() - 4);
+      const std::string language = stem.substr(1);
+      int codePage = codePage_;
+      std::string origin = codePageOrigin_;
+      if (!text::SameText(language, "(Default)")) {
+        const auto file = std::find_if(languages_.begin(), languages_.end(), [&](const LanguageFile& f) {
+          return text::SameText(LanguageName(f.name), language);
+        });
+        if (file == languages_.end()) continue;
+        codePage = file->codePage;
+        origin = " (the code page of " + file->name + ")";
+      }
+      const std::string rtfName = stem + ".rtf";
+      if (std::any_of(configFiles_.begin(), configFiles_.end(),
+                      [&](const ConfigurationFile& f) { return text::SameText(f.name, rtfName); })) {
+        Note(document.name + " left out: the project's " + rtfName + " is packed");
+        continue;
+      }
+      std::string converted, problem;
+      if (!ToCodePage(document.contents, codePage, converted, problem)) {
+        Error(document.name + ": " + problem + origin);
+        continue;
+      }
+      configFiles_.push_back(ConfigurationFile{rtfName, PlainTextToRtf(converted, codePage), document.mtime});
+    }
+  }
+
+  // The language files go in with the pictures: the project's own, else the tool's.
+  void SupplyMissingPictures() {
+    bool wizard = false, header = false;
     for (const ConfigurationFile& file : configFiles_) {
       const std::string lower = text::Lower(file.name);
-      language |= EndsWith(lower, ".lng");
       wizard |= lower == "zxwizard.bmp";
       header |= lower == "zxheader.bmp";
     }
-    if (!language) {
-      std::string names;
-      for (size_t i = 0; i < kBuiltinLanguageCount; ++i) {
-        const EmbeddedFile& lng = kBuiltinLanguages[i];
-        const std::string data(reinterpret_cast<const char*>(lng.data), lng.size);
-        configFiles_.push_back(ConfigurationFile{lng.name, true, data});
-        names += (i ? ", " : "") + std::string(lng.name, std::strlen(lng.name) - 4);
-      }
-      Note("no language file (*.lng) in the project folder: packed the built-in languages (" + names + ")");
-    }
+    for (LanguageFile& language : languages_)
+      configFiles_.push_back(ConfigurationFile{language.name, std::move(language.contents), language.builtIn ? -1 : language.mtime});
     if (!wizard) {
-      configFiles_.push_back(ConfigurationFile{"zxwizard.bmp", true, DefaultWizardPicture()});
+      configFiles_.push_back(ConfigurationFile{"zxwizard.bmp", DefaultWizardPicture(), -1});
       Note("no zxwizard.bmp in the project folder: packed the built-in picture");
     }
     if (!header) {
-      configFiles_.push_back(ConfigurationFile{"zxheader.bmp", true, DefaultHeaderPicture()});
+      configFiles_.push_back(ConfigurationFile{"zxheader.bmp", DefaultHeaderPicture(), -1});
       Note("no zxheader.bmp in the project folder: packed the built-in picture");
     }
     std::sort(configFiles_.begin(), configFiles_.end(),
@@ -448,10 +606,10 @@ class Builder {
 
   bool RewriteScript() {
     for (const FilePlan& plan : plans_) {
-      if (!script_->ReplaceSecondField(plan.line, std::to_string(plan.packedSize)))
+      size_t length;
+      if (!script_->ReplaceSecondField(plan.line, std::to_string(plan.packedSize), length))
         return Error("[Files] " + plan.key + ": the line cannot be rewritten"), false;
       // The setup cuts a longer value, and a cut entry is a corrupted package to it.
-      const size_t length = script_->Find("Files", plan.key)->valueLength;
       if (length > kIniValueLimit)
         return Error("[Files] " + plan.key + ": the entry with the cabinet's size is " + std::to_string(length) +
                      " characters long; the setup reads only " + std::to_string(kIniValueLimit)),
@@ -481,23 +639,12 @@ class Builder {
     stored.push_back(ini);
     contents.push_back(scriptText);
     for (ConfigurationFile& config : configFiles_) {
-      std::string data;
-      time_t moment = scriptTime;
-      if (config.supplied) {
-        data.swap(config.contents);
-      } else {
-        const std::string path = o_.projectDir + "/" + config.name;
-        struct stat st;
-        if (!platform::ReadWholeFile(path, data) || ::stat(path.c_str(), &st) != 0)
-          return Error("cannot read " + Quoted(path) + ": " + SystemError()), false;
-        moment = Clamped(st.st_mtime);
-      }
       cab::StoredFile file;
       file.name = config.name;
-      file.size = uint32_t(data.size());
-      cab::ToDosDateTime(moment, file.dosDate, file.dosTime);
+      file.size = uint32_t(config.contents.size());
+      cab::ToDosDateTime(config.mtime >= 0 ? config.mtime : scriptTime, file.dosDate, file.dosTime);
       stored.push_back(file);
-      contents.push_back(std::move(data));
+      contents.push_back(std::move(config.contents));
     }
     cab::StringSink sink(configCab_);
     cab::Writer writer(sink, o_.level);
@@ -508,17 +655,19 @@ class Builder {
   }
 
   uint64_t PackageOffset() const { return std::max<uint64_t>(stub_.size(), uint64_t(kFixedPackageOffset)); }
+  // The stub, the size field, the configuration cabinet, the file cabinets and the trailer.
+  uint64_t PackageSize() const {
+    return PackageOffset() + kSizeFieldLength + configCab_.size() + bodySize_ + kSizeFieldLength;
+  }
   time_t Clamped(time_t moment) const { return o_.clampTime >= 0 && moment > o_.clampTime ? time_t(o_.clampTime) : moment; }
 
   bool Assemble() {
     const uint64_t offset = PackageOffset();
-    const uint64_t total = offset + 10 + configCab_.size() + bodySize_ + 10;
-    if (total > kMaxPosition) return Error("the package would be larger than 2 GB"), false;
     FILE* out = package_.get();
     stub_.resize(size_t(offset), '\0');
     const std::string sizeField = SizeField(configCab_.size());
     bool ok = std::fwrite(stub_.data(), 1, stub_.size(), out) == stub_.size() &&
-              std::fwrite(sizeField.data(), 1, 10, out) == 10 &&
+              std::fwrite(sizeField.data(), 1, sizeField.size(), out) == sizeField.size() &&
               std::fwrite(configCab_.data(), 1, configCab_.size(), out) == configCab_.size();
     std::vector<char> buffer(kChunk);
     ok = ok && std::fseek(body_.get(), 0, SEEK_SET) == 0;
@@ -529,19 +678,25 @@ class Builder {
       copied += n;
     }
     const std::string trailer = SizeField(offset);
-    ok = ok && copied == bodySize_ && std::fwrite(trailer.data(), 1, 10, out) == 10;
+    ok = ok && copied == bodySize_ && std::fwrite(trailer.data(), 1, trailer.size(), out) == trailer.size();
     if (!ok || !package_.CloseAndRename(o_.output))
       return Error("cannot write the output " + Quoted(o_.output) + ": " + SystemError()), false;
-    r_.filesPacked = plans_.size();
-    r_.packageSize = total;
     return true;
   }
 
   const BuildOptions& o_;
   BuildResult& r_;
-  std::unique_ptr<ProjectScript> script_;
+  std::string scriptText_;  // as the project holds it
+  std::unique_ptr<ProjectScript> script_;  // in the code page
   std::string scriptName_;
+  bool scriptWasUtf8_ = false;
+  int codePage_ = 0;  // of the script and L(Default).txt: DefaultLanguage's file's
+  std::string codePageOrigin_;  // " (the code page of English.lng, DefaultLanguage)", for messages
+  std::vector<ProjectLanguageFile> ownLanguages_;
+  std::vector<LanguageFile> languages_;
+  std::vector<ConfigurationFile> textDocuments_;  // L*.txt, R*.txt
   std::vector<ConfigurationFile> configFiles_;
+  std::map<std::string, std::string> hostSources_;  // of the entries the tool wrote, by key
   std::string stub_;
   bool countSet_ = false;
   uint64_t filesCount_ = 0;

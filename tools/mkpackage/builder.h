@@ -6,10 +6,13 @@
 //
 //   stub                  the setup program, padded with zero bytes to 250,368 when shorter
 //   size field            ten decimal digits: L, the length of the configuration cabinet
-//   configuration cabinet setup.ini as rewritten, then *.lng, zxwizard.bmp, zxheader.bmp,
-//                         L*.rtf, R*.rtf of the project folder (flat), sorted by name
+//   configuration cabinet setup.ini as rewritten, then the language files, zxwizard.bmp,
+//                         zxheader.bmp, L*.rtf, R*.rtf (flat), sorted by name
 //   per-file cabinets     one per non-empty [Files] entry 0 .. FilesCount - 1, in key order
 //   trailer               ten decimal digits: the position of the size field
+//
+// A [Files] source with "*" is a folder entry (folder_entries.h): one plain entry for each file
+// it matches takes its place, and the entries are numbered anew from 0.
 //
 // FilesCount: the project's value when it sets one; otherwise the number of [Files] keys
 // "0", "1", ... that follow one another from "0" without a gap (an empty key counts, as the
@@ -17,9 +20,15 @@
 // the source files' sizes. Every other line of setup.ini stays as written.
 //
 // What the setup cannot start without comes from the tool when the project folder lacks it,
-// each piece on its own, and a project's own file always wins: with no *.lng file, every
-// built-in language (English and its translations, built into the tool); with no zxwizard.bmp
-// or no zxheader.bmp, a picture the tool paints (default_pictures.h). Each fallback is noted.
+// each piece on its own, and a project's own file always wins: the languages of languages.h
+// (all the built-in ones for a project without a choice or a file of its own); with no
+// zxwizard.bmp or no zxheader.bmp, a picture the tool paints (default_pictures.h). Each fallback
+// is noted. L<Language>.txt, L(Default).txt, R... become RTF files (rtf_text.h) unless an RTF
+// file of the name is there.
+//
+// Texts: setup.ini and L(Default).txt in the code page of DefaultLanguage's file, each language
+// file and L<Language>.txt in its language's (code_pages.h); a DefaultLanguage that names no
+// language file of the package is a warning.
 //
 // A project with [Setup] Uninstall=1 whose [Files] have no entry for "<InstallDir>\Uninstall.exe"
 // gets one (exist mode Overwrite, removed on uninstallation) after its last file, with the

@@ -68,22 +68,28 @@ size_t EditDistance(const std::string& a, const std::string& b) {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
-// Package builders keep settings of their own in [Setup] (defaults for new [Files] entries);
-// the setup passes over them, and so do the checks.
+// Package builders keep settings of their own in [Setup] (defaults for new [Files] entries,
+// this tool's choice of built-in languages); the setup passes over them, and so do the checks.
 bool IsBuilderKey(const std::string& name) {
-  return text::SameText(name, "ExistMode") || text::SameText(name, "NotRemove");
+  return text::SameText(name, "ExistMode") || text::SameText(name, "NotRemove") || text::SameText(name, "Languages");
 }
 
 }  // namespace
 
-std::string NearestSetupKey(const std::string& name) {
-  const char* best = "";
+std::string NearestName(const std::string& name, const std::vector<std::string>& candidates) {
+  std::string best;
   size_t bestDistance = ~size_t(0);
-  for (const SetupKey& key : SetupKeys()) {
-    const size_t d = EditDistance(name, key.name);
-    if (d < bestDistance) best = key.name, bestDistance = d;
+  for (const std::string& candidate : candidates) {
+    const size_t d = EditDistance(name, candidate);
+    if (d < bestDistance) best = candidate, bestDistance = d;
   }
   return best;
+}
+
+std::string NearestSetupKey(const std::string& name) {
+  std::vector<std::string> names;
+  for (const SetupKey& key : SetupKeys()) names.push_back(key.name);
+  return NearestName(name, names);
 }
 
 void CheckKeywords(const std::string& section, const std::string& key, const std::vector<std::string>& fields,

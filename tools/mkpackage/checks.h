@@ -18,7 +18,9 @@ void CheckScript(const ProjectScript& script, std::vector<std::string>& warnings
 void CheckKeywords(const std::string& section, const std::string& key, const std::vector<std::string>& fields,
                    std::vector<std::string>& warnings);
 
-// The known [Setup] key nearest to a name (edit distance, without regard to case).
+// The candidate nearest to a name (edit distance, without regard to case); the known [Setup]
+// key nearest to a name.
+std::string NearestName(const std::string& name, const std::vector<std::string>& candidates);
 std::string NearestSetupKey(const std::string& name);
 
 }  // namespace mkpackage

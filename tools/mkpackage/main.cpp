@@ -1,5 +1,6 @@
 // mkpackage: builds a setup package from a project folder. Exit codes: 0 the package was
-// written, 1 an error (nothing written), 2 a usage error.
+// written, 1 an error (nothing written), 2 a usage error, 8 the preview program beside the tool
+// cannot be run.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +25,8 @@ const char kHelp[] =
     "Builds a setup package: the setup program with the project's files appended.\n"
     "\n"
     "  PROJECT_DIR   folder holding setup.ini, the language files (*.lng), zxwizard.bmp,\n"
-    "                zxheader.bmp, L*.rtf / R*.rtf, and the files to install\n"
+    "                zxheader.bmp, the licence and readme (L*.rtf / R*.rtf, or plain text as\n"
+    "                L<Language>.txt, L(Default).txt, R...), and the files to install\n"
     "  -o OUT.exe    the package to write (replaced only when the build succeeds)\n"
     "  --stub PATH   the setup program (default: ../win/setup.exe beside this tool)\n"
     "  --uninstaller PATH  the uninstaller a project with Uninstall=1 gets as\n"
@@ -42,9 +44,15 @@ const char kHelp[] =
     "The package's setup.ini holds the length of the file's cabinet there instead, and\n"
     "FilesCount and FilesSize (the sum of the files' sizes) unless the project sets them.\n"
     "Without FilesCount, the [Files] keys 0, 1, 2, ... up to the first gap are packed.\n"
+    "A source with * stands for every file it matches, each packed as an entry of its own\n"
+    "below the target folder: 1=<InstallDir>\\bin?bin\\*.dll?Overwrite?Yes, and ** for any\n"
+    "depth of folders: 2=<InstallDir>\\lib?lib\\**?Overwrite?Yes.\n"
     "\n"
-    "A project without *.lng files gets all the built-in languages; one without\n"
+    "[Setup] Languages=English,German (or -D Languages=English,German) packs those built-in\n"
+    "languages; without it, a project without *.lng files gets all of them. A project without\n"
     "zxwizard.bmp (500 x 314) or zxheader.bmp (498 x 55) gets a built-in picture instead.\n"
+    "A UTF-8 setup.ini, *.lng or *.txt is converted to its language's code page (setup.ini and\n"
+    "L(Default).txt to DefaultLanguage's); other texts are taken as written in it.\n"
     "\n"
     "Stored times are the files' modification times; with SOURCE_DATE_EPOCH set (seconds since\n"
     "1970), later times are stored as that time. The rewritten setup.ini and the files the tool\n"
@@ -53,7 +61,8 @@ const char kHelp[] =
     "are local times).\n"
     "\n"
 
-    "Exit codes: 0 written, 1 error (nothing written), 2 usage error.\n"
+    "Exit codes: 0 written, 1 error (nothing written), 2 usage error, 8 the preview program\n"
+    "beside this tool cannot be run.\n"
     "\n"
     "Built-in languages:";
 

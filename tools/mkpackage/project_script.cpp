@@ -102,7 +102,7 @@ std::optional<ProjectScript::Key> ProjectScript::Find(const std::string& section
   return std::nullopt;
 }
 
-bool ProjectScript::ReplaceSecondField(const Key& key, const std::string& field) {
+bool ProjectScript::ReplaceSecondField(const Key& key, const std::string& field, size_t& valueLength) {
   if (key.line >= lines_.size()) return false;
   std::string& t = lines_[key.line].text;
   const size_t equals = t.find('=');
@@ -111,6 +111,7 @@ bool ProjectScript::ReplaceSecondField(const Key& key, const std::string& field)
   const size_t second = first == std::string::npos ? first : t.find('?', first + 1);
   if (second == std::string::npos) return false;
   t.replace(first + 1, second - first - 1, field);
+  valueLength = ReadIniLine(t).valueLength;
   return true;
 }
 
@@ -131,6 +132,33 @@ void ProjectScript::Set(const std::string& section, const std::string& key, cons
   if (!lines_.empty() && lines_.back().end.empty()) lines_.back().end = lineBreak_;
   lines_.push_back(Line{"[" + section + "]", lineBreak_});
   lines_.push_back(Line{key + "=" + value, lineBreak_});
+}
+
+void ProjectScript::ReplaceKeys(const std::string& section,
+                                const std::vector<std::pair<std::string, std::string>>& keys) {
+  size_t first, last;
+  if (!SectionRange(section, first, last)) {
+    for (const auto& [name, value] : keys) Set(section, name, value);
+    return;
+  }
+  const std::vector<Key> old = ScanKeys(first, last, false);
+  const size_t at = old.empty() ? last : old.front().line;
+  if (at > 0 && lines_[at - 1].end.empty()) lines_[at - 1].end = lineBreak_;
+  // One pass, so that a section of thousands of entries costs no more than reading it.
+  std::vector<Line> lines;
+  lines.reserve(lines_.size() - old.size() + keys.size());
+  auto next = old.begin();
+  for (size_t i = 0; i <= lines_.size(); ++i) {
+    if (i == at)
+      for (const auto& [name, value] : keys) lines.push_back(Line{name + "=" + value, lineBreak_});
+    if (i == lines_.size()) break;
+    if (next != old.end() && next->line == i) {
+      ++next;
+      continue;
+    }
+    lines.push_back(std::move(lines_[i]));
+  }
+  lines_.swap(lines);
 }
 
 std::string ProjectScript::Text() const {

@@ -6,6 +6,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mkpackage {
@@ -32,11 +33,16 @@ class ProjectScript {
   bool HasSection(const std::string& section) const;
 
   // Replaces the second "?"-separated field of the value of a key's line (the line must
-  // hold at least two separators); the rest of the line stays as written.
-  bool ReplaceSecondField(const Key& key, const std::string& field);
+  // hold at least two separators); the rest of the line stays as written. `valueLength` is
+  // then the value's length before the setup cuts it.
+  bool ReplaceSecondField(const Key& key, const std::string& field, size_t& valueLength);
   // Sets a key of a section: the key's line is rewritten when it exists, else a line is added
   // after the last line of the section, or a new section at the end of the text.
   void Set(const std::string& section, const std::string& key, const std::string& value);
+
+  // Replaces every key line of the first section of the name with the given keys, in their
+  // order, where its first key line stood (else at the section's end); the other lines stay.
+  void ReplaceKeys(const std::string& section, const std::vector<std::pair<std::string, std::string>>& keys);
 
   std::string Text() const;
 

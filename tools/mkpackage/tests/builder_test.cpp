@@ -8,57 +8,13 @@
 #include <functional>
 #include <map>
 
+#include "builder_fixture.h"
 #include "mkpackage/cab_writer.h"
 #include "mkpackage/default_pictures.h"
 #include "package/package_format.h"
 #include "host_util.h"
 
-using testutil::ReadFile;
-using testutil::ShellQuote;
-using testutil::TempDir;
-using testutil::WriteFile;
-
 namespace {
-
-
-class BuilderTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    WriteFile(stub_, testutil::FakeStub(4096));
-    WriteFile(dir_ / "project/English.lng", "[Info]\r\nid=1033\r\n");
-    WriteFile(dir_ / "project/zxwizard.bmp", testutil::RandomBitmap(40, 30, 1));
-    WriteFile(dir_ / "project/zxheader.bmp", testutil::RandomBitmap(20, 8, 2));
-  }
-
-  std::string Project() const { return dir_ / "project"; }
-  std::string Output() const { return dir_ / "out/setup-package.exe"; }
-  void Script(const std::string& text) { WriteFile(Project() + "/setup.ini", text); }
-  void Source(const std::string& name, const std::string& data) { WriteFile(Project() + "/" + name, data); }
-
-  testutil::RunResult Build(const std::string& extra = "") {
-    testutil::Run("mkdir -p " + ShellQuote(dir_ / "out"));
-    return testutil::Run(std::string(MKPACKAGE_PATH) + " " + ShellQuote(Project()) + " -o " + ShellQuote(Output()) +
-                         " --stub " + ShellQuote(stub_) + extra);
-  }
-
-  testutil::Package Read() {
-    testutil::Run("mkdir -p " + ShellQuote(dir_ / "scratch"));
-    return testutil::ReadPackage(Output(), dir_ / "scratch");
-  }
-
-  // Each cabinet holds its one file, byte for byte, for cabextract and for libmspack.
-  void ExpectCabinets(const testutil::Package& pkg, const std::vector<std::pair<std::string, std::string>>& files) {
-    ASSERT_EQ(pkg.fileCabinets.size(), files.size());
-    for (size_t i = 0; i < files.size(); ++i) {
-      const std::string path = dir_ / "scratch/file.cab";
-      WriteFile(path, pkg.fileCabinets[i]);
-      EXPECT_EQ(testutil::CheckWithCabextract(path, {files[i]}, dir_ / "scratch"), "") << files[i].first;
-    }
-  }
-
-  TempDir dir_;
-  std::string stub_ = dir_ / "stub.exe";
-};
 
 TEST_F(BuilderTest, MixedFilesRoundTrip) {
   const std::string big = testutil::TextData(200000, 3), random = testutil::RandomData(100000, 4);
@@ -240,6 +196,24 @@ std::vector<ErrorCase> ErrorCases() {
       {"OutputIsAFolder", [](BuilderTest&) {}, "folder-output", "it is a folder"},
       {"OwnPictureNotABitmap", [](BuilderTest& t) { WriteFile(static_cast<BuilderErrorTest&>(t).Dir("project/ZXHeader.bmp"), "BM not really"); }, "",
        "ZXHeader.bmp: not a Windows bitmap the setup can load"},
+      {"FolderEntryMatchingNothing",
+       [](BuilderTest& t) { static_cast<BuilderErrorTest&>(t).Script("[Files]\n0=<InstallDir>?bin\\*.dll?Skip?Yes\n"); }, "",
+       "[Files] 0: the source \"bin\\*.dll\" matches no file"},
+      {"FolderEntryWithANameWindowsRefuses",
+       [](BuilderTest& t) {
+         static_cast<BuilderErrorTest&>(t).Source("docs/what?.txt", "?");
+         static_cast<BuilderErrorTest&>(t).Script("[Files]\n0=<InstallDir>?docs\\**?Skip?Yes\n");
+       },
+       "", "docs/what?.txt\": a name that Windows does not allow"},
+      {"ScriptCharacterOutsideTheCodePage",
+       [](BuilderTest& t) { static_cast<BuilderErrorTest&>(t).Script(std::string("[Setup]\nAppName=\xD0\x9A\n") + kGoodFiles); },
+       "", "setup.ini: line 2: \"\xD0\x9A\" (U+041A) is not in code page 1252 (the code page of English.lng, DefaultLanguage)"},
+      {"LanguageFileWithoutACodePage",
+       [](BuilderTest& t) { static_cast<BuilderErrorTest&>(t).Source("Klingon.lng", "[Info]\r\nid=1081\r\n[Title]\r\n0=\xC3\xA4\r\n"); },
+       "", "Klingon.lng: a UTF-8 text for a language whose code page is unknown"},
+      {"TextLicenceCharacterOutsideTheCodePage",
+       [](BuilderTest& t) { static_cast<BuilderErrorTest&>(t).Source("L(Default).txt", "ok\n\xD0\x9A\n"); },
+       "", "L(Default).txt: line 2: \"\xD0\x9A\" (U+041A) is not in code page 1252"},
       {"StrictWithAWarning", [](BuilderTest& t) { static_cast<BuilderErrorTest&>(t).Script(std::string("[Setup]\nAppNmae=X\n") + kGoodFiles); },
        "strict", "with --strict"},
   };
@@ -363,6 +337,7 @@ struct FallbackCase {
   const char* what;
   std::vector<std::pair<std::string, std::string>> own;  // the project's configuration files
   std::vector<std::string> expected;                     // the cabinet's files after setup.ini
+  std::string defaultLanguage = "";                      // when not English
 };
 // Test names and failure reports show the case by its name.
 void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.what; }
@@ -388,7 +363,8 @@ TEST_P(BuilderFallbackTest, EachMissingPieceComesFromTheToolAndOwnFilesWin) {
   for (const char* name : {"English.lng", "zxwizard.bmp", "zxheader.bmp"}) unlink((Project() + "/" + name).c_str());
   for (const auto& [name, data] : c.own) Source(name, data);
   Source("app.exe", "MZ program");
-  Script(std::string("[Setup]\r\nAppName=Fallbacks\r\n") + kGoodFiles);
+  Script("[Setup]\r\nAppName=Fallbacks\r\n" + (c.defaultLanguage.empty() ? "" : "DefaultLanguage=" + c.defaultLanguage + "\r\n") +
+         kGoodFiles);
 
   testutil::RunResult run = Build(" --strict");
   ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -441,10 +417,12 @@ INSTANTIATE_TEST_SUITE_P(
                      With(kBuiltInLanguages, {"zxheader.bmp", "zxwizard.bmp"})},
         FallbackCase{"OneOwnLanguageKeepsTheOthersOut",
                      {{"French.lng", "[Info]\r\nid=1036\r\nlng=fr\r\n"}},
-                     {"French.lng", "zxheader.bmp", "zxwizard.bmp"}},
+                     {"French.lng", "zxheader.bmp", "zxwizard.bmp"},
+                     "French"},
         FallbackCase{"OnlyTheHeaderMissing",
                      {{"Deutsch.lng", "[Info]\r\nid=1031\r\n"}, {"zxwizard.bmp", kOwnWizard}},
-                     {"Deutsch.lng", "zxheader.bmp", "zxwizard.bmp"}},
+                     {"Deutsch.lng", "zxheader.bmp", "zxwizard.bmp"},
+                     "Deutsch"},
         FallbackCase{"OnlyTheWizardMissing",
                      {{"English.lng", "[Info]\r\nid=1033\r\n"}, {"zxheader.bmp", kOwnHeader}},
                      {"English.lng", "zxheader.bmp", "zxwizard.bmp"}},
@@ -613,8 +591,8 @@ TEST_F(BuilderTest, DefinesChangeThePackagesScriptAndADryRunWritesNothing) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_FALSE(testutil::Run("test -e " + ShellQuote(Output())).exitCode == 0) << "the dry run wrote the package";
   for (size_t i = 0; i < 2; ++i) {
-    const std::string line = "[Files] " + std::to_string(i) + ": " + Project() + "/" + (i ? "b.txt" : "a.txt") + " -> " +
-                             (i ? "b.txt, 50000" : "a.txt, 5") + " bytes, cabinet " +
+    const std::string line = "[Files] " + std::to_string(i) + ": " + Project() + "/" + (i ? "b.txt" : "a.txt") +
+                             " -> <InstallDir>\\" + (i ? "b.txt, 50000" : "a.txt, 5") + " bytes, cabinet " +
                              std::to_string(pkg.fileCabinets[i].size()) + " bytes";
     EXPECT_NE(run.output.find(line), std::string::npos) << line << " in\n" << run.output;
   }
