@@ -1,6 +1,7 @@
 #include "script/ini_file.h"
 
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/files.h"
@@ -142,22 +143,22 @@ std::string IniText::ReadString(const std::string& section, const std::string& k
 }
 
 std::vector<std::string> IniText::ReadSectionValues(const std::string& section) const {
-  // The first line of each name decides, as for ReadString; one pass for all of them.
-  std::vector<std::pair<std::string, std::string>> first;  // name, value
-  auto firstOf = [&](const std::string& name) -> const std::string* {
-    for (const auto& entry : first)
-      if (text::SameText(entry.first, name)) return &entry.second;
-    return nullptr;
-  };
+  // One pass: each listed line takes the value of the first line of its name, as ReadString
+  // finds it, looked up by the name in lower case instead of against every name before it.
+  std::unordered_map<std::string, std::string> first;  // lower-case name, value
+  std::vector<std::string> listed;                     // lower-case names, as KeyNames lists them
+  bool ended = false;
   VisitSection(contents_, TrimmedName(section), [&](const std::string& name, bool hasValue, const Span& value) {
-    if (!firstOf(name)) first.emplace_back(name, hasValue ? ValueText(value) : "");
+    std::string lower = text::Lower(name);
+    if (first.find(lower) == first.end()) first.emplace(lower, hasValue ? ValueText(value) : "");
+    if (!hasValue || ended || (!name.empty() && name[0] == ';')) return true;
+    if (name.empty()) ended = true;  // the list ends here; later lines still count as first lines
+    else listed.push_back(std::move(lower));
     return true;
   });
   std::vector<std::string> values;
-  for (const std::string& key : ReadSection(section)) {
-    const std::string* value = firstOf(TrimmedName(key));
-    values.push_back(value ? *value : "");
-  }
+  values.reserve(listed.size());
+  for (const std::string& name : listed) values.push_back(first[name]);
   return values;
 }
 

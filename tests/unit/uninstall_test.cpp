@@ -345,6 +345,21 @@ TEST_F(Uninstall, AUsersFileKeepsItsFolder) {
   EXPECT_FALSE(platform::FileExists("C:\\App\\Uninstall.exe"));
 }
 
+// Every section is read whole: past the 16,384 characters of a key list (about 3,500
+// numbered keys) nothing would be removed, and nothing would count as failed.
+TEST_F(Uninstall, ALargeInstallationGoesWhole) {
+  const int count = 5000;
+  std::string sections = "[Folders]\r\n0=C:\\App\r\n1=C:\\App\\data\r\n[Files]\r\n";
+  for (int i = 0; i < count; ++i) {
+    const std::string file = "C:\\App\\data\\f" + std::to_string(i) + ".dat";
+    sections += std::to_string(i) + "=" + file + "\r\n";
+    sim::WriteFile(file, "x");
+  }
+  Log("", sections);
+  EXPECT_EQ(Run({}, true), 0);
+  EXPECT_FALSE(platform::FolderExists("C:\\App"));
+}
+
 TEST_F(Uninstall, DangerousPathsAreNeverRemoved) {
   sim::Machine().shellFolders = {{0x26, "C:\\Program Files"}, {0x28, "C:\\Users\\ann"}};
   const char* const folders[] = {"C:\\",           "C:",        "relative\\dir", "C:dir",
