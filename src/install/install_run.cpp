@@ -58,18 +58,11 @@ const HandlerStep kHandlerSteps[] = {
     {0, "Commands", RunInstallCommand},
 };
 
-// Every entry of the section, however long its list of keys.
-std::vector<std::string> SectionEntries(const char* section) {
-  std::vector<std::string> entries;
-  for (auto& [key, value] : SetupIni.Snapshot().ReadAllEntries(section)) entries.push_back(std::move(value));
-  return entries;
-}
-
 void RunHandlerSteps() {
   for (const HandlerStep& step : kHandlerSteps) {
     if (step.status) ReportStatus(LangText("Install", step.status));
     if (step.status == 10) platform::ProcessMessages();
-    const std::vector<std::string> entries = SectionEntries(step.section);
+    const std::vector<std::string> entries = SetupIni.ReadSectionValues(step.section);
     if (step.before) step.before(entries);
     for (const std::string& entry : entries) step.handler(entry);
     if (step.afterwards) step.afterwards();

@@ -156,13 +156,23 @@ std::vector<std::string> FirstValues(const std::string& contents, const std::str
 }  // namespace
 
 std::vector<std::string> IniText::ReadSectionValues(const std::string& section) const {
+  // One pass: each listed line takes the value of the first line of its name, as ReadString
+  // finds it, looked up by the name's number instead of against every name before it.
   StringIndex names;
-  const std::vector<std::string> first = FirstValues(contents_, section, names);
+  std::vector<std::string> first;  // by the name's number
+  std::vector<int> listed;         // the names' numbers, as KeyNames lists them
+  bool ended = false;
+  VisitSection(contents_, TrimmedName(section), [&](const std::string& name, bool hasValue, const Span& value) {
+    const int number = names.Add(text::Lower(name));
+    if (number == int(first.size())) first.push_back(hasValue ? ValueText(value) : "");
+    if (!hasValue || ended || (!name.empty() && name[0] == ';')) return true;
+    if (name.empty()) ended = true;  // the list ends here; later lines still count as first lines
+    else listed.push_back(number);
+    return true;
+  });
   std::vector<std::string> values;
-  for (const std::string& key : ReadSection(section)) {
-    const int name = names.Find(text::Lower(TrimmedName(key)));
-    values.push_back(name >= 0 ? first[size_t(name)] : "");
-  }
+  values.reserve(listed.size());
+  for (int number : listed) values.push_back(first[size_t(number)]);
   return values;
 }
 

@@ -48,7 +48,9 @@ class IniText {
   std::vector<std::string> ReadSection(const std::string& section) const;  // key names, file order
   // The names ReadSection lists, without the limit of the list: every key a write could replace.
   std::vector<std::string> ReadAllKeys(const std::string& section) const;
-  // The values of the keys ReadSection lists, each as ReadString reads it (default "").
+  // The values of the keys ReadAllKeys lists, each as ReadString reads it (default ""): a list
+  // section read whole, in one pass. Every list is read this way (a script's list sections, an
+  // uninstall log's item sections), never through the cut key list.
   std::vector<std::string> ReadSectionValues(const std::string& section) const;
   // Every key ReadAllKeys lists, once, with its value as ReadString reads it: one pass.
   std::vector<std::pair<std::string, std::string>> ReadAllEntries(const std::string& section) const;
@@ -85,7 +87,7 @@ class IniFile {
   int32_t ReadInteger(const std::string& section, const std::string& key, int32_t def) const;
   bool ReadBool(const std::string& section, const std::string& key, bool def) const;
   std::vector<std::string> ReadSection(const std::string& section) const;  // key names, file order
-  // The values of the keys ReadSection lists, in file order: a list section's raw entries.
+  // The values of every key, in file order: a list section's raw entries, read whole.
   std::vector<std::string> ReadSectionValues(const std::string& section) const;
   bool ValueExists(const std::string& section, const std::string& key) const;
 

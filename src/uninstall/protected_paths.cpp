@@ -22,21 +22,6 @@ bool HasOddComponent(const std::string& path, size_t root) {
   return false;
 }
 
-bool IsSystemFolder(const std::string& path) {
-  std::vector<std::string> folders = {platform::WindowsFolder(), platform::SystemFolder(),
-                                      platform::ShellFolder(kProgramFiles), platform::ShellFolder(kProgramFilesX86),
-                                      platform::ShellFolder(kProgramFilesCommon), platform::ShellFolder(kProfile)};
-  // A 32-bit program on 64-bit Windows is told of one Program Files folder only.
-  const std::string windows = platform::WindowsFolder();
-  if (windows.size() >= 2 && windows[1] == ':') {
-    folders.push_back(windows.substr(0, 2) + "\\Program Files");
-    folders.push_back(windows.substr(0, 2) + "\\Program Files (x86)");
-  }
-  for (const std::string& folder : folders)
-    if (!folder.empty() && text::SameText(path, path::WithoutTrailingBackslash(folder))) return true;
-  return false;
-}
-
 }  // namespace
 
 bool IsInFolder(const std::string& path, const std::string& folder) {
@@ -46,24 +31,49 @@ bool IsInFolder(const std::string& path, const std::string& folder) {
           text::SameText(path.substr(0, folder.size()), folder));
 }
 
-bool IsProtectedPath(const std::string& path) {
+std::vector<std::string> SystemFolders() {
+  std::vector<std::string> folders = {platform::WindowsFolder(), platform::SystemFolder(),
+                                      platform::ShellFolder(kProgramFiles), platform::ShellFolder(kProgramFilesX86),
+                                      platform::ShellFolder(kProgramFilesCommon), platform::ShellFolder(kProfile)};
+  // A 32-bit program on 64-bit Windows is told of one Program Files folder only.
+  const std::string windows = platform::WindowsFolder();
+  if (windows.size() >= 2 && windows[1] == ':') {
+    folders.push_back(windows.substr(0, 2) + "\\Program Files");
+    folders.push_back(windows.substr(0, 2) + "\\Program Files (x86)");
+  }
+  for (std::string& folder : folders) folder = path::WithoutTrailingBackslash(folder);
+  return folders;
+}
+
+bool IsProtectedPath(const std::string& path, const std::vector<std::string>& systemFolders) {
   if (!path::IsAbsolute(path) || path.find('/') != std::string::npos) return true;
   const size_t root = path::RootLength(path);
   if (root == 2 && (path.size() < 4 || path[2] != '\\')) return true;  // "C:", "C:\", "C:name"
   if (path.size() <= root + 1 || path.find(':', 2) != std::string::npos) return true;
   if (HasOddComponent(path, root)) return true;
-  return IsSystemFolder(path);
+  for (const std::string& folder : systemFolders)
+    if (!folder.empty() && text::SameText(path, folder)) return true;
+  return false;
 }
 
-bool ReachedThroughLink(const std::string& path, const std::vector<std::string>& ownFolders) {
+void OwnFolders::Add(const std::string& folder) {
+  if (!folder.empty()) folders_.insert(text::Lower(path::WithoutTrailingBackslash(folder)));
+}
+
+bool OwnFolders::LinkAbove(const std::string& path) {
   const size_t root = path::RootLength(path);
+  bool own = false;
   for (size_t end = path.find('\\', root + 1); end != std::string::npos; end = path.find('\\', end + 1)) {
-    const std::string folder = path.substr(0, end);
-    bool own = false;
-    for (const std::string& ownFolder : ownFolders) own = own || IsInFolder(folder, ownFolder);
+    const std::string folder = text::Lower(path.substr(0, end));
+    own = own || folders_.count(folder) > 0;
     if (!own) continue;
-    const uint32_t attributes = platform::ReadAttributes(folder);
-    if (attributes != platform::kNoAttributes && (attributes & platform::kAttrReparsePoint)) return true;
+    auto known = isLink_.find(folder);
+    if (known == isLink_.end()) {
+      const uint32_t attributes = platform::ReadAttributes(path.substr(0, end));
+      known = isLink_.emplace(folder, attributes != platform::kNoAttributes &&
+                                          (attributes & platform::kAttrReparsePoint)).first;
+    }
+    if (known->second) return true;
   }
   return false;
 }

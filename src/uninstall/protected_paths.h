@@ -3,20 +3,35 @@
 // anything reached through a junction or symbolic link that stands in a folder it removes.
 #pragma once
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/registry.h"
 
+// The Windows folder, the system folder, the Program Files folders and the user's profile
+// folder, found once for a whole removal.
+std::vector<std::string> SystemFolders();
+
 // A path that is not absolute (a drive letter with a backslash, or a network share), has an
 // empty, "." or ".." component, a forward slash or a stream name, is a drive or share root,
-// or is the Windows folder, the system folder, a Program Files folder or the user's profile
-// folder itself.
-bool IsProtectedPath(const std::string& path);
+// or is one of `systemFolders` itself.
+bool IsProtectedPath(const std::string& path, const std::vector<std::string>& systemFolders);
 
-// Whether a folder above `path` that lies in one of `ownFolders` (the installation folder and
-// the folders the installation made) is now a junction or symbolic link: removing through it
-// would remove what it leads to.
-bool ReachedThroughLink(const std::string& path, const std::vector<std::string>& ownFolders);
+// The installation folder and the folders the installation made: where a junction or symbolic
+// link is never followed. Each question costs the depth of the path, whatever the number of
+// folders, and each folder is looked at once.
+class OwnFolders {
+ public:
+  void Add(const std::string& folder);
+  // Whether a folder above `path` that is one of these or lies below one is now a junction or
+  // symbolic link: removing through it would remove what it leads to.
+  bool LinkAbove(const std::string& path);
+
+ private:
+  std::unordered_set<std::string> folders_;       // in lower case, without a trailing backslash
+  std::unordered_map<std::string, bool> isLink_;  // the folders looked at so far, in lower case
+};
 
 // A registry key no product owns: a root, a key directly below a root other than
 // HKEY_CLASSES_ROOT, and the keys that hold the system's own and every other product's keys.

@@ -33,14 +33,15 @@ bool RootNamed(const std::string& name, RegistryRoot& root) {
 bool Schedule(Removal& removal, const std::string& path) {
   if (!platform::RemoveAtRestart(path)) return false;
   removal.restartNeeded = true;
-  removal.scheduled.push_back(path);
+  for (size_t end = path.find('\\', path::RootLength(path) + 1); end != std::string::npos; end = path.find('\\', end + 1))
+    removal.emptiedAtRestart.insert(text::Lower(path.substr(0, end)));
   return true;
 }
 
 // The recorded files that are not to be touched (empty, dangerous, or reached through a link)
 // count as failed items.
 bool MayRemove(Removal& removal, const std::string& path) {
-  if (!IsProtectedPath(path) && !ReachedThroughLink(path, removal.ownFolders)) return true;
+  if (!IsProtectedPath(path, removal.systemFolders) && !removal.ownFolders.LinkAbove(path)) return true;
   ++removal.failedItems;
   return false;
 }
@@ -221,9 +222,7 @@ void RemoveFilesAndFolders(Removal& removal) {
       continue;
     // Not empty: it goes at the next start when what it holds goes then; otherwise it holds
     // files the installation did not put there, and stays with them.
-    bool emptiedAtRestart = false;
-    for (const std::string& path : removal.scheduled) emptiedAtRestart = emptiedAtRestart || IsInFolder(path, folder);
-    if (emptiedAtRestart && !Schedule(removal, folder)) ++removal.failedItems;
+    if (removal.emptiedAtRestart.count(text::Lower(folder)) > 0 && !Schedule(removal, folder)) ++removal.failedItems;
   }
 }
 
@@ -235,10 +234,10 @@ Removal RemovalOf(const IniText& log, const std::string& logFolder, const std::s
   removal.logFolder = logFolder;
   removal.installDir = path::WithoutTrailingBackslash(log.ReadString("General", "InstallDir", ""));
   removal.copyFolder = copyFolder;
-  removal.ownFolders.push_back(removal.installDir);
-  removal.ownFolders.push_back(logFolder);
-  for (const std::string& folder : log.ReadSectionValues("Folders"))
-    removal.ownFolders.push_back(path::WithoutTrailingBackslash(folder));
+  removal.systemFolders = SystemFolders();
+  removal.ownFolders.Add(removal.installDir);
+  removal.ownFolders.Add(logFolder);
+  for (const std::string& folder : log.ReadSectionValues("Folders")) removal.ownFolders.Add(folder);
   return removal;
 }
 

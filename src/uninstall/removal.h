@@ -2,20 +2,23 @@
 // then remove, then the log and the uninstaller, then the folders left empty.
 #pragma once
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "script/ini_file.h"
+#include "uninstall/protected_paths.h"
 
 struct Removal {
   IniText log;               // the log as it was read at the start
   std::string logFolder;     // where the log and the installed Uninstall.exe lie
   std::string installDir;    // [General] InstallDir
   std::string copyFolder;    // the folder of the running copy; "" when running in place
-  std::vector<std::string> ownFolders;  // the installation folder and [Folders]: where links are not followed
+  OwnFolders ownFolders;     // the installation folder and [Folders]: where links are not followed
+  std::vector<std::string> systemFolders;  // never removed
 
   int failedItems = 0;       // items that could not be undone, damaged entries among them
   bool restartNeeded = false;
-  std::vector<std::string> scheduled;  // paths the system deletes at the next start
+  std::unordered_set<std::string> emptiedAtRestart;  // in lower case: the folders above what goes at the next start
 };
 
 // Prepares a removal of the log's items.

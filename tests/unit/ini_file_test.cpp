@@ -228,6 +228,18 @@ TEST_F(IniFileTest, SectionValuesAreWhatEachKeyReads) {
   EXPECT_EQ(text.ReadSectionValues("Missing"), std::vector<std::string>{});
 }
 
+// A list is read whole: past the 16,384 characters of the key list (some 3,500 numbered keys),
+// where a name cut in the middle ("34" for "3498") would read another key's value.
+TEST_F(IniFileTest, SectionValuesAreReadWholePastTheKeyList) {
+  std::string contents = "[Files]\n";
+  for (int i = 0; i < 5000; ++i) contents += std::to_string(i) + "=C:\\App\\f" + std::to_string(i) + "\n";
+  const IniText text(contents);
+  ASSERT_LT(text.ReadSection("Files").size(), 5000u);
+  const std::vector<std::string> values = text.ReadSectionValues("files");
+  ASSERT_EQ(values.size(), 5000u);
+  for (int i : {0, 3497, 3498, 4999}) EXPECT_EQ(values[size_t(i)], "C:\\App\\f" + std::to_string(i));
+}
+
 // The numbered keys in one pass are what ReadString finds for each number: out of order,
 // repeated (the first line decides, with or without a value), blanks around, leading zeros,
 // signs and numbers at or above the count, a later section of the same name.

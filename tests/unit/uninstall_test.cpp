@@ -3,7 +3,9 @@
 // it must never remove, and a log it cannot use.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <unistd.h>
@@ -343,6 +345,40 @@ TEST_F(Uninstall, AUsersFileKeepsItsFolder) {
   EXPECT_FALSE(platform::FileExists("C:\\App\\a.txt"));
   EXPECT_FALSE(platform::FileExists("C:\\App\\Uninstall.ini"));
   EXPECT_FALSE(platform::FileExists("C:\\App\\Uninstall.exe"));
+}
+
+// An installation of `files` files, ten to a folder, removed silently: the seconds it took.
+// Every file and folder must be gone and the run must end with 0.
+double SecondsToRemove(int files) {
+  fixture::FreshProcess();
+  std::string folders = "[Folders]\r\n0=C:\\App\r\n", listed = "[Files]\r\n";
+  for (int i = 0; i < files; ++i) {
+    const std::string folder = "C:\\App\\d" + std::to_string(i / 10);
+    if (i % 10 == 0) {
+      folders += std::to_string(i / 10 + 1) + "=" + folder + "\r\n";
+      fs::create_directories(sim::HostPath(folder));
+    }
+    const std::string name = "f" + std::to_string(i) + ".dat";
+    listed += std::to_string(i) + "=" + folder + "\\" + name + "\r\n";
+    // Written by the host: the simulation would look for each new name in its whole folder.
+    std::ofstream(sim::HostPath(folder) + "/" + name) << "x";
+  }
+  sim::WriteFile("C:\\App\\Uninstall.ini", std::string(kMessages) + "[General]\r\nInstallDir=C:\\App\r\n" + folders + listed);
+  sim::Machine().programPath = "C:\\Temp\\ZXTMP001\\Uninstall.exe";
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(RunUninstall(UninstallRequest{"C:\\App", true, "C:\\Temp\\ZXTMP001"}), ExitCode::Completed);
+  const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(platform::FolderExists("C:\\App")) << files;
+  return taken.count();
+}
+
+// Every section is read whole: past the 16,384 characters of a key list (about 3,500
+// numbered keys) nothing was removed, and nothing counted as failed. The time grows with the
+// number of files, not faster: ten times the files may take at most twenty times as long.
+TEST(UninstallTest, ALargeInstallationGoesWholeInLinearTime) {
+  const double small = SecondsToRemove(3000), large = SecondsToRemove(30000);
+  std::printf("removal of 3,000 files: %.2f s, of 30,000: %.2f s\n", small, large);
+  EXPECT_LT(large, 20 * small);
 }
 
 TEST_F(Uninstall, DangerousPathsAreNeverRemoved) {

@@ -79,6 +79,13 @@ std::string HostPath(const std::string& windowsPath) {
       continue;
     }
     std::string match = part;
+    // A name spelled as stored needs no listing of its folder (a listing per lookup made a
+    // folder of many files cost the square of their number).
+    struct stat exact;
+    if (lstat((host + "/" + part).c_str(), &exact) == 0) {
+      host += "/" + part;
+      continue;
+    }
     if (DIR* dir = opendir(host.c_str())) {
       while (dirent* entry = readdir(dir))
         if (text::SameText(entry->d_name, part)) {
