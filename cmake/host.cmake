@@ -35,6 +35,7 @@ endif()
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/tools/CMakeLists.txt)
   add_subdirectory(tools)
+  add_subdirectory(bench)
 endif()
 
 # Wine tests: WINDOWS_BUILD_DIR holds the Windows build the tests run (see scripts/build.sh).

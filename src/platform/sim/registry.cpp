@@ -71,11 +71,19 @@ bool ReadSubkeys(const std::map<std::string, sim::RegistryKey, sim::CaseLess>& r
   return exists;
 }
 
+// Whether the key was made, or a key below it: the first name after the key's own tells,
+// without listing what lies below (a test's registry can hold thousands of keys).
+bool KeyExists(const std::map<std::string, sim::RegistryKey, sim::CaseLess>& registry, const std::string& path) {
+  if (registry.count(path)) return true;
+  const std::string prefix = path + "\\";
+  const auto below = registry.lower_bound(prefix);
+  return below != registry.end() && text::SameText(below->first.substr(0, prefix.size()), prefix);
+}
+
 }  // namespace
 
 bool RegistryKeyExists(RegistryRoot root, const std::string& key) {
-  std::set<std::string, sim::CaseLess> children;
-  return key.empty() || ReadSubkeys(sim::Machine().registry, sim::RegistryPath(root, key), children);
+  return key.empty() || KeyExists(sim::Machine().registry, sim::RegistryPath(root, key));
 }
 
 bool ListRegistrySubkeys(RegistryRoot root, const std::string& key, std::vector<std::string>& names,
