@@ -179,7 +179,7 @@ class Builder {
     CheckScript(*script_, r_.warnings);
     CheckOwnPictures();
     ConvertTextDocuments();
-    SupplyMissingPictures();
+    AddLanguagesAndPictures();
     if (!r_.errors.empty()) return;
     if (o_.strict && !r_.warnings.empty()) {
       Error(std::to_string(r_.warnings.size()) + (r_.warnings.size() == 1 ? " warning" : " warnings") +
@@ -356,8 +356,8 @@ class Builder {
     numbered = SelectFileKeys(&r_.warnings);  // the keys left out are said once, here
     std::vector<std::pair<std::string, std::string>> entries;
     for (const auto& [number, key] : numbered) {
-      const std::vector<std::string> fields = SplitEntry(key.value, kFilesSeparator);
       if (key.value.empty()) continue;
+      const std::vector<std::string> fields = SplitEntry(key.value, kFilesSeparator);
       if (!isFolderEntry(fields)) {
         entries.emplace_back(std::to_string(entries.size()), key.value);
         continue;
@@ -524,8 +524,8 @@ class Builder {
     }
   }
 
-  // The language files go in with the pictures: the project's own, else the tool's.
-  void SupplyMissingPictures() {
+  // The chosen language files, and the pictures: the project's own, else the tool's.
+  void AddLanguagesAndPictures() {
     bool wizard = false, header = false;
     for (const ConfigurationFile& file : configFiles_) {
       const std::string lower = text::Lower(file.name);
@@ -533,7 +533,8 @@ class Builder {
       header |= lower == "zxheader.bmp";
     }
     for (LanguageFile& language : languages_)
-      configFiles_.push_back(ConfigurationFile{language.name, std::move(language.contents), language.builtIn ? -1 : language.mtime});
+      configFiles_.push_back(
+          ConfigurationFile{language.name, std::move(language.contents), language.builtIn ? -1 : language.mtime});
     if (!wizard) {
       configFiles_.push_back(ConfigurationFile{"zxwizard.bmp", DefaultWizardPicture(), -1});
       Note("no zxwizard.bmp in the project folder: packed the built-in picture");

@@ -197,8 +197,10 @@ std::vector<ErrorCase> ErrorCases() {
       {"OwnPictureNotABitmap", [](BuilderTest& t) { WriteFile(static_cast<BuilderErrorTest&>(t).Dir("project/ZXHeader.bmp"), "BM not really"); }, "",
        "ZXHeader.bmp: not a Windows bitmap the setup can load"},
       {"FolderEntryMatchingNothing",
-       [](BuilderTest& t) { static_cast<BuilderErrorTest&>(t).Script("[Files]\n0=<InstallDir>?bin\\*.dll?Skip?Yes\n"); }, "",
-       "[Files] 0: the source \"bin\\*.dll\" matches no file"},
+       [](BuilderTest& t) {
+         static_cast<BuilderErrorTest&>(t).Script("[Files]\n0=<InstallDir>?bin\\*.dll?Skip?Yes\n");
+       },
+       "", "[Files] 0: the source \"bin\\*.dll\" matches no file"},
       {"FolderEntryWithANameWindowsRefuses",
        [](BuilderTest& t) {
          static_cast<BuilderErrorTest&>(t).Source("docs/what?.txt", "?");
@@ -206,10 +208,16 @@ std::vector<ErrorCase> ErrorCases() {
        },
        "", "docs/what?.txt\": a name that Windows does not allow"},
       {"ScriptCharacterOutsideTheCodePage",
-       [](BuilderTest& t) { static_cast<BuilderErrorTest&>(t).Script(std::string("[Setup]\nAppName=\xD0\x9A\n") + kGoodFiles); },
-       "", "setup.ini: line 2: \"\xD0\x9A\" (U+041A) is not in code page 1252 (the code page of English.lng, DefaultLanguage)"},
+       [](BuilderTest& t) {
+         static_cast<BuilderErrorTest&>(t).Script(std::string("[Setup]\nAppName=\xD0\x9A\n") + kGoodFiles);
+       },
+       "",
+       "setup.ini: line 2: \"\xD0\x9A\" (U+041A) is not in code page 1252 (the code page of English.lng, "
+       "DefaultLanguage)"},
       {"LanguageFileWithoutACodePage",
-       [](BuilderTest& t) { static_cast<BuilderErrorTest&>(t).Source("Klingon.lng", "[Info]\r\nid=1081\r\n[Title]\r\n0=\xC3\xA4\r\n"); },
+       [](BuilderTest& t) {
+         static_cast<BuilderErrorTest&>(t).Source("Klingon.lng", "[Info]\r\nid=1081\r\n[Title]\r\n0=\xC3\xA4\r\n");
+       },
        "", "Klingon.lng: a UTF-8 text for a language whose code page is unknown"},
       {"TextLicenceCharacterOutsideTheCodePage",
        [](BuilderTest& t) { static_cast<BuilderErrorTest&>(t).Source("L(Default).txt", "ok\n\xD0\x9A\n"); },
@@ -363,8 +371,8 @@ TEST_P(BuilderFallbackTest, EachMissingPieceComesFromTheToolAndOwnFilesWin) {
   for (const char* name : {"English.lng", "zxwizard.bmp", "zxheader.bmp"}) unlink((Project() + "/" + name).c_str());
   for (const auto& [name, data] : c.own) Source(name, data);
   Source("app.exe", "MZ program");
-  Script("[Setup]\r\nAppName=Fallbacks\r\n" + (c.defaultLanguage.empty() ? "" : "DefaultLanguage=" + c.defaultLanguage + "\r\n") +
-         kGoodFiles);
+  const std::string defaultLanguage = c.defaultLanguage.empty() ? "" : "DefaultLanguage=" + c.defaultLanguage + "\r\n";
+  Script("[Setup]\r\nAppName=Fallbacks\r\n" + defaultLanguage + kGoodFiles);
 
   testutil::RunResult run = Build(" --strict");
   ASSERT_EQ(run.exitCode, 0) << run.output;

@@ -25,20 +25,23 @@ TEST_F(BuilderTest, UnicodeTextsAreWrittenInTheCodePageOfTheirLanguage) {
   const Case cases[] = {
       {"a UTF-8 script, English", "[Setup]\nAppName=B\xC3\xBC" "cherwurm\n" + files, "", {}, "setup.ini",
        "AppName=B\xFC" "cherwurm\n"},
-      {"a UTF-8 script, Russian", "[Setup]\nLanguages=Russian\nDefaultLanguage=Russian\nAppName=\xD0\x9A\xD0\xBD\n" + files,
-       "", {}, "setup.ini", "AppName=\xCA\xED\n"},
+      {"a UTF-8 script, Russian",
+       "[Setup]\nLanguages=Russian\nDefaultLanguage=Russian\nAppName=\xD0\x9A\xD0\xBD\n" + files, "", {}, "setup.ini",
+       "AppName=\xCA\xED\n"},
       {"a script in its code page already", "[Setup]\nAppName=B\xFC" "cherwurm\n" + files, "", {}, "setup.ini",
        "AppName=B\xFC" "cherwurm\n"},
       {"the byte order mark goes", "\xEF\xBB\xBF[Setup]\nAppName=Plain\n" + files, "", {}, "setup.ini",
        "[Setup]\nAppName=Plain\n"},
-      {"a define", "[Setup]\n" + files, " -D AppName=Gr\xC3\xBC\xC3\x9F" "e", {}, "setup.ini", "AppName=Gr\xFC\xDF" "e"},
+      {"a define", "[Setup]\n" + files, " -D AppName=Gr\xC3\xBC\xC3\x9F" "e", {}, "setup.ini",
+       "AppName=Gr\xFC\xDF" "e"},
       {"a source named in UTF-8 finds its file",
-       "[Setup]\n" + files + "1=<InstallDir>\\B\xC3\xBC" "cher.txt?B\xC3\xBC" "cher.txt?Overwrite?Yes\n", "", {}, "setup.ini",
-       "1=<InstallDir>\\B\xFC" "cher.txt?"},
+       "[Setup]\n" + files + "1=<InstallDir>\\B\xC3\xBC" "cher.txt?B\xC3\xBC" "cher.txt?Overwrite?Yes\n", "", {},
+       "setup.ini", "1=<InstallDir>\\B\xFC" "cher.txt?"},
       {"a language file by its [Info] id", "[Setup]\n" + files, "",
        {{"Polski.lng", "[Info]\r\nid=1045\r\n[Buttons]\r\n1=Dalej \xC5\xBC\r\n"}}, "Polski.lng", "1=Dalej \xBF\r\n"},
       {"L(Default).txt in the default language's", "[Setup]\nLanguages=Russian\nDefaultLanguage=Russian\n" + files, "",
-       {{"L(Default).txt", "\xD0\x9A\xD0\xBD"}}, "L(Default).rtf", "\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
+       {{"L(Default).txt", "\xD0\x9A\xD0\xBD"}}, "L(Default).rtf",
+       "\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
        "\r\n\\viewkind4\\uc1\\pard\\f0\\fs18\r\n\\'ca\\'ed\\par\r\n}"},
       {"LRussian.txt in Russian's, beside English", "[Setup]\nLanguages=English,Russian\n" + files, "",
        {{"LRussian.txt", "\xD0\x9A\xD0\xBD"}}, "LRussian.rtf", "\\'ca\\'ed\\par"},
@@ -80,7 +83,8 @@ TEST_F(BuilderTest, OnlyTextsNamedForALanguageOfThePackageBecomeRichText) {
 
 TEST(PlainTextToRtfTest, ParagraphsAreJoinedAndEmptyLinesKept) {
   const std::string head1252 =
-      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n\\viewkind4\\uc1\\pard\\f0\\fs18\r\n";
+      "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}}\r\n"
+      "\\viewkind4\\uc1\\pard\\f0\\fs18\r\n";
   struct Case {
     const char* what;
     std::string text;
