@@ -7,9 +7,9 @@
 # its folder, and the folder and the installed-programs entry carry the umlaut (read back with
 # wine reg query). The uninstaller then takes it all away again.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
-zx_require_setup
+zx_begin
 zx_require_builder
-cd "$ZX_OUT_DIR" || exit 1
+# Wine takes the umlaut of the command lines below (winepath, reg) as UTF-8.
 export LC_ALL=C.UTF-8
 
 # ids of the wizard's controls (tests/wine/wizard-walk.sh)
@@ -51,7 +51,7 @@ INI
   --strict >build.log 2>&1 || { cat build.log; zx_fail "mkpackage failed"; zx_finish; }
 cat build.log
 # Two language files in the configuration, and the script in code page 1252.
-offset=$ZX_FIXED_OFFSET
+offset=$((10#$(tail -c 10 authored.exe)))  # the trailer
 length=$(dd if=authored.exe bs=1 skip="$offset" count=10 2>/dev/null)
 dd if=authored.exe bs=1M iflag=skip_bytes,count_bytes skip=$((offset + 10)) count=$((10#$length)) of=config.cab 2>/dev/null
 mkdir -p config && cabextract -q -d config config.cab || zx_fail "cabextract cannot read the configuration"
