@@ -142,6 +142,12 @@ bool ToCodePage(const std::string& text, int codePage, std::string& converted, s
   unsigned character = 0;
   const size_t length = Utf8Sequence(body, at, character);
   char number[16];
+  if (length == 0) {  // after a byte order mark, a text that is not UTF-8
+    std::snprintf(number, sizeof number, "0x%02X", static_cast<unsigned char>(body[at]));
+    problem = "line " + std::to_string(line) + ": the byte " + number +
+              " is not UTF-8, though the text starts with the UTF-8 byte order mark";
+    return false;
+  }
   std::snprintf(number, sizeof number, "U+%04X", character);
   problem = "line " + std::to_string(line) + ": \"" + body.substr(at, length) + "\" (" + number +
             ") is not in code page " + std::to_string(codePage);

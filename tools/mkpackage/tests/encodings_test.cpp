@@ -131,6 +131,8 @@ TEST(CodePageTest, LanguagesAndConversions) {
   EXPECT_FALSE(mkpackage::ToCodePage("one\ntwo \xE2\x82\xAC\nthree \xD0\x96", 1252, converted, problem));
   EXPECT_EQ(problem, "line 3: \"\xD0\x96\" (U+0416) is not in code page 1252");
   EXPECT_EQ(converted, "unchanged");
+  EXPECT_FALSE(mkpackage::ToCodePage("\xEF\xBB\xBFone\nf\xFCr", 1252, converted, problem));
+  EXPECT_EQ(problem, "line 2: the byte 0xFC is not UTF-8, though the text starts with the UTF-8 byte order mark");
   EXPECT_TRUE(mkpackage::ToCodePage("two \xE2\x82\xAC", 1252, converted, problem));
   EXPECT_EQ(converted, "two \x80");
   EXPECT_EQ(mkpackage::FromCodePage("f\xFCr \x81", 1252), "f\xC3\xBCr \x81");  // 0x81 has no character
