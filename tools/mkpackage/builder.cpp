@@ -641,7 +641,11 @@ class Builder {
     contents.push_back(scriptText);
     for (ConfigurationFile& config : configFiles_) {
       cab::StoredFile file;
-      file.name = config.name;
+      // The setup takes stored names in the system's code page, as it takes texts: a language
+      // file's name is the name in the language list.
+      std::string problem;
+      if (!ToCodePage(config.name, codePage_, file.name, problem))
+        return Error(config.name + ": its name: " + problem.substr(problem.find(':') + 2) + codePageOrigin_), false;
       file.size = uint32_t(config.contents.size());
       cab::ToDosDateTime(config.mtime >= 0 ? config.mtime : scriptTime, file.dosDate, file.dosTime);
       stored.push_back(file);

@@ -27,8 +27,8 @@
 // file of the name is there.
 //
 // Texts: setup.ini and L(Default).txt in the code page of DefaultLanguage's file, each language
-// file and L<Language>.txt in its language's (code_pages.h); a DefaultLanguage that names no
-// language file of the package is a warning.
+// file and L<Language>.txt in its language's (code_pages.h), the configuration files' names in
+// the script's; a DefaultLanguage that names no language file of the package is a warning.
 //
 // A project with [Setup] Uninstall=1 whose [Files] have no entry for "<InstallDir>\Uninstall.exe"
 // gets one (exist mode Overwrite, removed on uninstallation) after its last file, with the

@@ -39,6 +39,8 @@ TEST_F(BuilderTest, UnicodeTextsAreWrittenInTheCodePageOfTheirLanguage) {
        "setup.ini", "1=<InstallDir>\\B\xFC" "cher.txt?"},
       {"a language file by its [Info] id", "[Setup]\n" + files, "",
        {{"Polski.lng", "[Info]\r\nid=1045\r\n[Buttons]\r\n1=Dalej \xC5\xBC\r\n"}}, "Polski.lng", "1=Dalej \xBF\r\n"},
+      {"a language file's name, as the language list shows it", "[Setup]\n" + files, "",
+       {{"Fran\xC3\xA7" "ais.lng", "[Info]\r\nid=1036\r\n"}}, "Fran\xE7" "ais.lng", "id=1036"},
       {"L(Default).txt in the default language's", "[Setup]\nLanguages=Russian\nDefaultLanguage=Russian\n" + files, "",
        {{"L(Default).txt", "\xD0\x9A\xD0\xBD"}}, "L(Default).rtf",
        "\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}"
