@@ -113,11 +113,12 @@ zx_case "Cancel confirmed during the copy of a large file"
 zx_set_dpi 96
 cp -r "$project" big && chmod -R u+w big
 entries=""
+last=$(sed -n 's/^\([0-9]*\)=<MyDocuments>.*/\1/p' big/setup.ini)  # the sample's last [Files] key
 for i in $(seq 4 153); do
   head -c 1500000 /dev/urandom >"big/big$i.bin"
-  entries+="\\r\\n$i=<InstallDir>\\\\big$i.bin?big$i.bin?Overwrite?Yes"
+  entries+="\\r\\n$((last + i - 3))=<InstallDir>\\\\big$i.bin?big$i.bin?Overwrite?Yes"
 done
-sed -i "s/^\(3=<MyDocuments>.*\)\$/\1$entries/" big/setup.ini
+sed -i "s/^\($last=<MyDocuments>.*\)\$/\1$entries/" big/setup.ini
 "$ZX_MKPACKAGE" big -o big-setup.exe --stub "$ZX_SETUP" >big-build.log 2>&1 || zx_fail "mkpackage: $(cat big-build.log)"
 zx_clear_temp
 rm -rf "$folder"
