@@ -101,7 +101,8 @@ void FormCloseQuery(bool& canClose) {
     FinishActions();
     return;
   }
-  TakeChoicesFromForm();
+  // Once the run has begun, its choices are what it runs with.
+  if (CurrentPage < kInstallPage) TakeChoicesFromForm();
   platform::MessageBoxRequest box;
   box.owner = platform::Owner::MainWindow;
   box.text = ExpandPlaceholders(LangText(Message::ConfirmAbort));
