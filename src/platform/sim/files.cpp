@@ -17,10 +17,7 @@
 
 namespace {
 
-std::map<std::string, uint32_t>& Attributes() {  // by host path; files only
-  static std::map<std::string, uint32_t> attributes;
-  return attributes;
-}
+std::map<std::string, uint32_t>& Attributes() { return sim::Machine().fileAttributes; }
 
 // Files opened as scratch files, deleted when closed: host path by descriptor.
 std::map<int, std::string>& ScratchFiles() {

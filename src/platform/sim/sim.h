@@ -157,6 +157,9 @@ struct State {
   bool restartRefused = false;
 
   std::vector<std::string> privateFolders;  // made by CreatePrivateFolder, in order
+  // The files' attributes, kept beside them by host path; a file without an entry is Archive.
+  // Part of the machine, so that a reset forgets them with the files.
+  std::map<std::string, uint32_t> fileAttributes;
 
   SimWindow window;
   // What the user does while the message loop runs, one action at a time. The loop ends when
