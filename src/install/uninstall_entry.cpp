@@ -10,8 +10,6 @@
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
 
-const char kUninstallKeyPrefix[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
-
 namespace {
 
 // "yyyymmdd".

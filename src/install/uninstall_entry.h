@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-extern const char kUninstallKeyPrefix[];  // "SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\"
+inline constexpr char kUninstallKeyPrefix[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 
 // The product's entry below HKEY_LOCAL_MACHINE: the prefix and the application name.
 std::string UninstallKeyPath();

@@ -47,6 +47,9 @@ bool ListRegistrySubkeys(RegistryRoot root, const std::string& key, std::vector<
 bool DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& name);
 // The key with every key below it, deepest first.
 bool DeleteRegistryTree(RegistryRoot root, const std::string& key);
+// The key only when it holds no value and no subkey. False only when the system refused: a
+// key that holds something stays, and that is no failure.
+bool DeleteRegistryKeyIfEmpty(RegistryRoot root, const std::string& key);
 
 // A key opened for writing. Closed by its destructor.
 class WritableRegistryKey {

@@ -57,23 +57,22 @@ bool IsProtectedPath(const std::string& path, const std::vector<std::string>& sy
 }
 
 void OwnFolders::Add(const std::string& folder) {
-  if (!folder.empty()) folders_.insert(text::Lower(path::WithoutTrailingBackslash(folder)));
+  if (!folder.empty()) folders_.Add(text::Lower(path::WithoutTrailingBackslash(folder)));
 }
 
 bool OwnFolders::LinkAbove(const std::string& path) {
+  const std::string folder = path::FolderOf(path);
+  if (!lastFolder_.empty() && text::SameText(folder, lastFolder_)) return lastAnswer_;
+  lastFolder_ = folder;
+  lastAnswer_ = false;
   const size_t root = path::RootLength(path);
   bool own = false;
   for (size_t end = path.find('\\', root + 1); end != std::string::npos; end = path.find('\\', end + 1)) {
-    const std::string folder = text::Lower(path.substr(0, end));
-    own = own || folders_.count(folder) > 0;
+    const std::string above = path.substr(0, end);
+    own = own || folders_.Contains(text::Lower(above));
     if (!own) continue;
-    auto known = isLink_.find(folder);
-    if (known == isLink_.end()) {
-      const uint32_t attributes = platform::ReadAttributes(path.substr(0, end));
-      known = isLink_.emplace(folder, attributes != platform::kNoAttributes &&
-                                          (attributes & platform::kAttrReparsePoint)).first;
-    }
-    if (known->second) return true;
+    const uint32_t attributes = platform::ReadAttributes(above);
+    if (attributes != platform::kNoAttributes && (attributes & platform::kAttrReparsePoint)) return lastAnswer_ = true;
   }
   return false;
 }

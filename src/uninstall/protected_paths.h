@@ -3,11 +3,10 @@
 // anything reached through a junction or symbolic link that stands in a folder it removes.
 #pragma once
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "platform/registry.h"
+#include "platform/string_index.h"
 
 // The Windows folder, the system folder, the Program Files folders and the user's profile
 // folder, found once for a whole removal.
@@ -19,8 +18,9 @@ std::vector<std::string> SystemFolders();
 bool IsProtectedPath(const std::string& path, const std::vector<std::string>& systemFolders);
 
 // The installation folder and the folders the installation made: where a junction or symbolic
-// link is never followed. Each question costs the depth of the path, whatever the number of
-// folders, and each folder is looked at once.
+// link is never followed. A question does not pass over all the folders, and the folders of a
+// path are looked at only when its folder differs from the last path's (a log lists the files of
+// a folder together).
 class OwnFolders {
  public:
   void Add(const std::string& folder);
@@ -29,8 +29,9 @@ class OwnFolders {
   bool LinkAbove(const std::string& path);
 
  private:
-  std::unordered_set<std::string> folders_;       // in lower case, without a trailing backslash
-  std::unordered_map<std::string, bool> isLink_;  // the folders looked at so far, in lower case
+  StringIndex folders_;     // in lower case, without a trailing backslash
+  std::string lastFolder_;  // of the last path asked about, and its answer
+  bool lastAnswer_ = false;
 };
 
 // A registry key no product owns: a root, a key directly below a root other than

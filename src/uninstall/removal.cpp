@@ -1,8 +1,10 @@
 #include "uninstall/removal.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "install/font_name.h"
+#include "install/uninstall_entry.h"
 #include "install/start_command.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
@@ -34,7 +36,7 @@ bool Schedule(Removal& removal, const std::string& path) {
   if (!platform::RemoveAtRestart(path)) return false;
   removal.restartNeeded = true;
   for (size_t end = path.find('\\', path::RootLength(path) + 1); end != std::string::npos; end = path.find('\\', end + 1))
-    removal.emptiedAtRestart.insert(text::Lower(path.substr(0, end)));
+    removal.emptiedAtRestart.Add(text::Lower(path.substr(0, end)));
   return true;
 }
 
@@ -130,30 +132,29 @@ void RemoveRegistryValues(Removal& removal) {
   }
 }
 
-bool Recorded(const Removal& removal, const char* section, const std::string& value) {
-  for (const std::string& entry : removal.log.ReadSectionValues(section))
-    if (entry == value) return true;
-  return false;
-}
-
 // The program an open command starts: its first word, or the text in its first quotes.
 std::string CommandProgram(const std::string& command) {
   if (!command.empty() && command[0] == '"') return command.substr(1, command.find('"', 1) - 1);
   return command.substr(0, command.find(' '));
 }
 
+// A recorded key as an index of them holds it: the root's number, then the path in lower case.
+std::string KeyId(RegistryRoot root, const std::string& key) { return text::FromInt(int(root)) + "\\" + text::Lower(key); }
+
+bool IsAssociationKey(RegistryRoot root, const std::string& key) {
+  return root == RegistryRoot::ClassesRoot && key.find('\\') == std::string::npos &&
+         (key[0] == '.' || (key.size() > 4 && text::SameText(key.substr(key.size() - 4), "file")));
+}
+
 // The two keys of an association go only while they still belong to the product: ".ext"
 // while it names the product's file type, the file type while its open command starts a
-// program of the installation. Any other key is the log's to remove.
-bool StillBelongsToProduct(const Removal& removal, RegistryRoot root, const std::string& key) {
-  if (root != RegistryRoot::ClassesRoot || key.find('\\') != std::string::npos) return true;
+// program of the installation (or has none).
+bool AssociationStillTheProducts(const Removal& removal, const std::string& key) {
+  const RegistryRoot root = RegistryRoot::ClassesRoot;
   if (key[0] == '.') {
-    const std::string type = key.substr(1) + "file";
-    if (!Recorded(removal, "RegistryKeys", "HKEY_CLASSES_ROOT*?" + type)) return true;
     const platform::RegistryValue value = platform::ReadRegistryValue(root, key, "");
-    return value.type == platform::RegistryType::Missing || value.text == type;
+    return value.IsText() && value.text == key.substr(1) + "file";
   }
-  if (key.size() <= 4 || !text::SameText(key.substr(key.size() - 4), "file")) return true;
   const platform::RegistryValue command = platform::ReadRegistryValue(root, key + "\\shell\\open\\command", "");
   if (command.type == platform::RegistryType::Missing) return true;
   const std::string program = CommandProgram(command.text);
@@ -162,7 +163,40 @@ bool StillBelongsToProduct(const Removal& removal, RegistryRoot root, const std:
   return IsInFolder(program, removal.installDir);
 }
 
+// The installed-programs entry goes only while it names this installation's uninstaller:
+// another installation of the product may have registered itself under the same name since.
+bool IsInstalledProgramsEntry(RegistryRoot root, const std::string& key) {
+  const size_t prefix = std::strlen(kUninstallKeyPrefix);
+  return root == RegistryRoot::LocalMachine && key.size() > prefix &&
+         text::SameText(key.substr(0, prefix), kUninstallKeyPrefix) && key.find('\\', prefix) == std::string::npos;
+}
+
+bool EntryStillTheProducts(const Removal& removal, const std::string& key) {
+  const platform::RegistryValue uninstaller =
+      platform::ReadRegistryValue(RegistryRoot::LocalMachine, key, "UninstallString");
+  return uninstaller.IsText() && (text::SameText(uninstaller.text, path::Join(removal.logFolder, "Uninstall.exe")) ||
+                                  text::SameText(uninstaller.text, path::Join(removal.installDir, "Uninstall.exe")));
+}
+
+// The keys the installation created: the product's own keys (those it wrote a recorded value
+// into) go with everything below them; then every created key is tried from the deepest up and
+// goes only when empty, so that a key that holds anything else (another product of the same
+// vendor, a value someone else wrote) stays with it. The association keys and the
+// installed-programs entry have rules of their own.
 void RemoveRegistryKeys(Removal& removal) {
+  StringIndex written;
+  for (const std::string& entry : removal.log.ReadSectionValues("RegistryValues")) {
+    const std::vector<std::string> fields = Fields(entry);
+    RegistryRoot root;
+    if (fields.size() >= 2 && RootNamed(fields[0], root)) written.Add(KeyId(root, fields[1]));
+  }
+  struct CreatedKey {
+    RegistryRoot root;
+    std::string path;
+    size_t depth;
+  };
+  std::vector<CreatedKey> created;
+  size_t deepest = 0;
   for (const std::string& entry : removal.log.ReadSectionValues("RegistryKeys")) {
     const std::vector<std::string> fields = Fields(entry);
     RegistryRoot root;
@@ -170,9 +204,20 @@ void RemoveRegistryKeys(Removal& removal) {
       ++removal.failedItems;
       continue;
     }
-    if (StillBelongsToProduct(removal, root, fields[1]) && !platform::DeleteRegistryTree(root, fields[1]))
-      ++removal.failedItems;
+    const std::string& key = fields[1];
+    const bool own = written.Contains(KeyId(root, key));
+    if (own || (IsAssociationKey(root, key) && AssociationStillTheProducts(removal, key)) ||
+        (IsInstalledProgramsEntry(root, key) && EntryStillTheProducts(removal, key))) {
+      if (!platform::DeleteRegistryTree(root, key)) ++removal.failedItems;
+    } else if (!IsAssociationKey(root, key) && !IsInstalledProgramsEntry(root, key)) {
+      created.push_back({root, key, size_t(std::count(key.begin(), key.end(), '\\'))});
+      deepest = std::max(deepest, created.back().depth);
+    }
   }
+  // Deepest first, level by level: a key's subkeys are tried before it.
+  for (size_t depth = deepest + 1; depth-- > 0;)
+    for (const CreatedKey& key : created)
+      if (key.depth == depth && !platform::DeleteRegistryKeyIfEmpty(key.root, key.path)) ++removal.failedItems;
 }
 
 // The installed uninstaller: the copy that runs deletes it; when the first process still runs
@@ -222,7 +267,7 @@ void RemoveFilesAndFolders(Removal& removal) {
       continue;
     // Not empty: it goes at the next start when what it holds goes then; otherwise it holds
     // files the installation did not put there, and stays with them.
-    if (removal.emptiedAtRestart.count(text::Lower(folder)) > 0 && !Schedule(removal, folder)) ++removal.failedItems;
+    if (removal.emptiedAtRestart.Contains(text::Lower(folder)) && !Schedule(removal, folder)) ++removal.failedItems;
   }
 }
 

@@ -2,7 +2,6 @@
 // then remove, then the log and the uninstaller, then the folders left empty.
 #pragma once
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "script/ini_file.h"
@@ -18,7 +17,7 @@ struct Removal {
 
   int failedItems = 0;       // items that could not be undone, damaged entries among them
   bool restartNeeded = false;
-  std::unordered_set<std::string> emptiedAtRestart;  // in lower case: the folders above what goes at the next start
+  StringIndex emptiedAtRestart;  // in lower case: the folders above what goes at the next start
 };
 
 // Prepares a removal of the log's items.

@@ -173,3 +173,28 @@ TEST_F(RegistryContract, SubkeysAreListedInOrderWithoutRegardToCase) {
 }
 
 }  // namespace
+
+namespace {
+
+// A key goes only when it holds neither a value nor a subkey; one that holds either stays, and
+// that is no failure; one that is not there counts as gone.
+TEST_F(RegistryContract, AKeyIsDeletedOnlyWhenEmpty) {
+  const std::string base = "Software\\zxsetup-tests\\Contract\\IfEmpty";
+  WritableRegistryKey key;
+  ASSERT_TRUE(key.Create(RegistryRoot::CurrentUser, base + "\\Valued"));
+  ASSERT_TRUE(key.WriteString("", "default only"));
+  ASSERT_TRUE(key.Create(RegistryRoot::CurrentUser, base + "\\Parent\\Child"));
+  ASSERT_TRUE(key.Create(RegistryRoot::CurrentUser, base + "\\Empty"));
+  key.Close();
+  for (const char* kept : {"\\Valued", "\\Parent"}) {
+    EXPECT_TRUE(DeleteRegistryKeyIfEmpty(RegistryRoot::CurrentUser, base + kept)) << kept;
+    EXPECT_TRUE(RegistryKeyExists(RegistryRoot::CurrentUser, base + kept)) << kept;
+  }
+  for (const char* gone : {"\\Empty", "\\Parent\\Child", "\\Parent", "\\Missing"}) {
+    EXPECT_TRUE(DeleteRegistryKeyIfEmpty(RegistryRoot::CurrentUser, base + gone)) << gone;
+    EXPECT_FALSE(RegistryKeyExists(RegistryRoot::CurrentUser, base + gone)) << gone;
+  }
+  EXPECT_TRUE(DeleteRegistryTree(RegistryRoot::CurrentUser, base));
+}
+
+}  // namespace

@@ -290,8 +290,10 @@ TEST_F(Uninstall, FailuresAreCountedAndTheRestStillGoes) {
   const Case cases[] = {
       {"a file in use goes at the next start", "",
        [] { sim::Machine().filesInUse = {"C:\\App\\a.txt"}; }, 7},
-      {"a key that cannot be deleted", "[RegistryKeys]\r\n0=HKEY_CURRENT_USER*?Software\\Wren\r\n",
+      {"a key that cannot be deleted",
+       "[RegistryKeys]\r\n0=HKEY_CURRENT_USER*?Software\\Wren\r\n[RegistryValues]\r\n0=HKEY_CURRENT_USER*?Software\\Wren*?Color\r\n",
        [] {
+         sim::SetRegistryString(RegistryRoot::CurrentUser, "Software\\Wren", "Color", "blue");
          sim::KeyWithParents("HKEY_CURRENT_USER\\Software\\Wren\\Deep");
          sim::Machine().refusedDeletions = {"HKEY_CURRENT_USER\\Software\\Wren\\Deep"};
        },
@@ -411,9 +413,14 @@ TEST_F(Uninstall, ALinkInTheInstallationFolderIsNotFollowed) {
 
 TEST_F(Uninstall, AssociationKeysGoOnlyWhileTheyStillBelongToTheProduct) {
   const std::string keys = "[Files]\r\n0=C:\\App\\app.exe\r\n[RegistryKeys]\r\n0=HKEY_CLASSES_ROOT*?.abc\r\n"
-                           "1=HKEY_CLASSES_ROOT*?abcfile\r\n2=HKEY_CLASSES_ROOT*?.xyz\r\n3=HKEY_CLASSES_ROOT*?xyzfile\r\n";
+                           "1=HKEY_CLASSES_ROOT*?abcfile\r\n2=HKEY_CLASSES_ROOT*?.xyz\r\n3=HKEY_CLASSES_ROOT*?xyzfile\r\n"
+                           "4=HKEY_CLASSES_ROOT*?.def\r\n5=HKEY_CLASSES_ROOT*?.ghi\r\n";
   Log("", keys);
   // .abc taken over by another program since; xyzfile's command now starts another program.
+  // .def and .ghi were made for file types that existed (so not recorded): .def is another
+  // program's now, .ghi still names the product's type.
+  sim::SetRegistryString(RegistryRoot::ClassesRoot, ".def", "", "Other.Def");
+  sim::SetRegistryString(RegistryRoot::ClassesRoot, ".ghi", "", "ghifile");
   sim::SetRegistryString(RegistryRoot::ClassesRoot, ".abc", "", "Other.Doc");
   sim::SetRegistryString(RegistryRoot::ClassesRoot, "abcfile\\shell\\open\\command", "", "\"C:\\App\\app.exe\" \"%1\"");
   sim::SetRegistryString(RegistryRoot::ClassesRoot, ".xyz", "", "xyzfile");
@@ -423,6 +430,45 @@ TEST_F(Uninstall, AssociationKeysGoOnlyWhileTheyStillBelongToTheProduct) {
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::ClassesRoot, "abcfile"));
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::ClassesRoot, ".xyz"));
   EXPECT_TRUE(platform::RegistryKeyExists(RegistryRoot::ClassesRoot, "xyzfile"));
+  EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::ClassesRoot, ".def", "").text, "Other.Def");
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::ClassesRoot, ".ghi"));
+}
+
+// Another installation of the product (UpgradeMode other than 0, another folder) registers
+// under the same name: the older one's uninstallation leaves the newer one's entry.
+TEST_F(Uninstall, TheInstalledProgramsEntryGoesOnlyWhileItNamesThisUninstaller) {
+  for (const char* uninstaller : {"C:\\App\\Uninstall.exe", "C:\\Newer\\Uninstall.exe"}) {
+    SCOPED_TRACE(uninstaller);
+    fixture::FreshProcess();
+    Log("", std::string("[RegistryKeys]\r\n0=HKEY_LOCAL_MACHINE*?") + kEntryKey + "\r\n");
+    sim::SetRegistryString(RegistryRoot::LocalMachine, kEntryKey, "UninstallString", uninstaller);
+    EXPECT_EQ(Run({}, true), 0);
+    EXPECT_EQ(platform::RegistryKeyExists(RegistryRoot::LocalMachine, kEntryKey),
+              std::string(uninstaller) != "C:\\App\\Uninstall.exe");
+  }
+}
+
+// The keys the installation created go only with what is the product's: the vendor key it
+// created stays, with another product that the vendor installed under it since.
+TEST(UninstallTest, AnotherProductsKeyUnderTheSameVendorKeyStays) {
+  auto install = [](const std::string& key) {
+    fixture::FreshProcess();
+    sim::KeyWithParents("HKEY_CURRENT_USER\\Software");
+    fixture::WriteInstallPackage("InstallationPath=C:\\App\nUninstall=1", {{"<InstallDir>\\Uninstall.exe", "MZ"}},
+                                 "[Registry]\n0=HKEY_CURRENT_USER*?" + key + "*?Color*?STRING*?blue*?Yes*?Yes\n");
+    ASSERT_EQ(fixture::RunInstallation().exitCode, 0);
+  };
+  install("Software\\Wren Works\\Wren Notes\\Settings");
+  sim::SetRegistryString(RegistryRoot::CurrentUser, "Software\\Wren Works\\Wren Draw", "Version", "2");
+  sim::SetRegistryString(RegistryRoot::CurrentUser, "Software\\Wren Works\\Wren Notes\\Settings\\Recent", "0", "a.txt");
+  EXPECT_EQ(RunUninstallExe("C:\\App\\Uninstall.exe", {"/s"}), 0);
+  EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::CurrentUser, "Software\\Wren Works\\Wren Draw", "Version").text, "2");
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software\\Wren Works\\Wren Notes"));
+  // Without another product, nothing of the vendor is left.
+  install("Software\\Wren Works\\Wren Notes");
+  EXPECT_EQ(RunUninstallExe("C:\\App\\Uninstall.exe", {"/s"}), 0);
+  EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software\\Wren Works"));
+  EXPECT_TRUE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software"));
 }
 
 TEST(UninstallTest, ATakenOverSystemAssociationIsNotWiped) {

@@ -131,6 +131,19 @@ bool DeleteRegistryTree(RegistryRoot root, const std::string& key) {
   return true;
 }
 
+bool DeleteRegistryKeyIfEmpty(RegistryRoot root, const std::string& key) {
+  if (key.empty()) return false;
+  auto& registry = sim::Machine().registry;
+  const std::string path = sim::RegistryPath(root, key);
+  std::set<std::string, sim::CaseLess> children;
+  if (!ReadSubkeys(registry, path, children)) return true;
+  auto found = registry.find(path);
+  if (!children.empty() || (found != registry.end() && !found->second.empty())) return true;
+  if (DeletionRefused(path)) return false;
+  if (found != registry.end()) registry.erase(found);
+  return true;
+}
+
 namespace {
 
 // The keys open for writing, by handle: a handle is an index here, "" a free slot. A handle

@@ -109,6 +109,22 @@ bool DeleteRegistryTree(RegistryRoot root, const std::string& key) {
   return !key.empty() && DeleteTree(RootKey(root), key.c_str());
 }
 
+bool DeleteRegistryKeyIfEmpty(RegistryRoot root, const std::string& key) {
+  if (key.empty()) return false;
+  HKEY handle;
+  const LONG opened = RegOpenKeyExA(RootKey(root), key.c_str(), 0, KEY_QUERY_VALUE, &handle);
+  if (opened == ERROR_FILE_NOT_FOUND) return true;
+  if (opened != ERROR_SUCCESS) return false;
+  DWORD subkeys = 1, values = 1;
+  const LONG queried = RegQueryInfoKeyA(handle, nullptr, nullptr, nullptr, &subkeys, nullptr, nullptr, &values,
+                                        nullptr, nullptr, nullptr, nullptr);
+  RegCloseKey(handle);
+  if (queried != ERROR_SUCCESS) return false;
+  if (subkeys != 0 || values != 0) return true;
+  const LONG deleted = RegDeleteKeyA(RootKey(root), key.c_str());
+  return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND;
+}
+
 namespace {
 HKEY OpenKey(intptr_t handle) { return reinterpret_cast<HKEY>(handle); }
 }  // namespace
