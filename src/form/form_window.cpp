@@ -109,7 +109,10 @@ void SyncWindow() {
     sent = std::move(now);
   }
   const ControlDef* active = Form1.ActiveControl ? FindControlDef(*Form1.ActiveControl) : nullptr;
-  if (active && active->id != SentToWindow.focus) platform::FocusControl(SentToWindow.focus = active->id);
+  // A control not made yet cannot take the focus: it is sent again once the control is made
+  // (a first page's field is made when the window first shows).
+  if (active && active->id != SentToWindow.focus && platform::ControlMade(active->id))
+    platform::FocusControl(SentToWindow.focus = active->id);
   if (Form1.Closed) platform::CloseMainWindow();
 }
 

@@ -33,23 +33,19 @@ void RegisterFont(const std::string& file, bool keep) {
   if (!keep) LogUninstallItem("Fonts", file);
 }
 
+// A library that does not load (no library at all, a dependency missing) is registered no
+// more than one that refuses: both are failures.
 void RegisterActiveX(const std::string& file, bool keep) {
   int32_t result = 0;
-  switch (platform::CallLibraryExport(file, "DllRegisterServer", result)) {
-    case platform::ExportCall::NotLoaded: return;
-    case platform::ExportCall::NoExport: return ReportItemFailure(Message::ServerRegistrationError, file);
-    case platform::ExportCall::Called:
-      if (result < 0) return ReportItemFailure(Message::ServerRegistrationError, file);  // a COM failure code
-  }
+  if (platform::CallLibraryExport(file, "DllRegisterServer", result) != platform::ExportCall::Called ||
+      result < 0 /* a COM failure code */)
+    return ReportItemFailure(Message::ServerRegistrationError, file);
   if (!keep) LogUninstallItem("ActiveX", file);
 }
 
 void RegisterTypeLibrary(const std::string& file, bool keep) {
-  switch (platform::RegisterTypeLibraryFile(file, path::FolderOf(file))) {
-    case platform::TypeLibraryRegistration::NotLoaded: return;
-    case platform::TypeLibraryRegistration::Refused: return ReportItemFailure(Message::TypeLibraryError, file);
-    case platform::TypeLibraryRegistration::Registered: break;
-  }
+  if (platform::RegisterTypeLibraryFile(file, path::FolderOf(file)) != platform::TypeLibraryRegistration::Registered)
+    return ReportItemFailure(Message::TypeLibraryError, file);
   if (!keep) LogUninstallItem("TypeLibrary", file);
 }
 

@@ -7,7 +7,7 @@
 
 // Checks that the file exists ("File not found" box otherwise, without the pause), hands it to
 // the handler of its kind and pauses. An entry of another field count is ignored; a kind that
-// matches none does nothing but the pause. A failed font, server or type library is reported
-// with message 21, 22 or 23 and not recorded; a library or type library that does not load,
-// and a wallpaper that cannot be stored, are passed over silently.
+// matches none does nothing but the pause. A font, server or type library that fails (a
+// library or type library that does not even load included) is reported with message 21, 22
+// or 23 and not recorded; a wallpaper that cannot be stored is passed over silently.
 void InstallOtherItem(const std::string& entry);

@@ -4,12 +4,6 @@
 #include "platform/path.h"
 #include "platform/process.h"
 
-namespace {
-
-constexpr size_t kCommandLineLimit = 255;
-
-}  // namespace
-
 void StartCommand(const std::string& program, const std::string& parameters, const std::string& wait, int show) {
   if (wait == "Yes") {
     RunAndWait(program, parameters, show);
@@ -24,14 +18,12 @@ void StartCommand(const std::string& program, const std::string& parameters, con
 }
 
 std::string CommandLineOf(const std::string& program, const std::string& parameters) {
-  std::string line = "\"" + program.substr(0, kCommandLineLimit) + "\" " + parameters.substr(0, kCommandLineLimit);
-  return line.substr(0, kCommandLineLimit);
+  return "\"" + program + "\" " + parameters;
 }
 
 std::string CurrentFolderOf(const std::string& program) {
-  const std::string cut = program.substr(0, kCommandLineLimit);
-  const size_t slash = cut.find_last_of("\\:");
-  return slash == std::string::npos ? "" : cut.substr(0, slash + 1);
+  const size_t slash = program.find_last_of("\\:");
+  return slash == std::string::npos ? "" : program.substr(0, slash + 1);
 }
 
 bool RunAndWait(const std::string& program, const std::string& parameters, int show) {

@@ -8,9 +8,9 @@
 // address, a document known by name) is opened as it is, without the parameters.
 void StartCommand(const std::string& program, const std::string& parameters, const std::string& wait, int show);
 
-// Starts a program and waits for its end: the program path and the parameters each cut to 255
-// characters, the command line "\"program\" parameters" cut to 255, the program's folder (with
-// its backslash) as the current folder. Returns whether the process was started.
+// Starts a program and waits for its end: the command line "\"program\" parameters", whole, and
+// the program's folder (with its backslash) as the current folder. Returns whether the process
+// was started.
 bool RunAndWait(const std::string& program, const std::string& parameters, int show);
 
 // The command line and current folder RunAndWait starts a program with.

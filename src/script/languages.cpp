@@ -1,7 +1,5 @@
 #include "script/languages.h"
 
-#include <algorithm>
-
 #include "package/workdir.h"
 #include "platform/files.h"
 #include "platform/system.h"
@@ -25,14 +23,17 @@ std::vector<std::string> ListLanguages() {
 }
 
 int ChosenLanguage(const std::vector<std::string>& languages) {
-  auto preferred = std::find(languages.begin(), languages.end(), SetupString("DefaultLanguage"));
-  int chosen = preferred == languages.end() ? -1 : static_cast<int>(preferred - languages.begin());
+  const std::string preferred = SetupString("DefaultLanguage");
+  int chosen = -1;
+  for (size_t i = 0; i < languages.size() && chosen < 0; ++i)
+    if (text::SameText(languages[i], preferred)) chosen = static_cast<int>(i);
   if (SetupBool("AutoDetectLanguage")) {
     std::string systemId = text::FromInt(platform::SystemDefaultLanguageId());
     for (size_t i = 0; i < languages.size(); ++i)
       if (IniFile(LanguageFile(languages[i])).ReadString("Info", "id", "") == systemId) chosen = static_cast<int>(i);
   }
-  return chosen;
+  // Without a language every text of the window, its buttons and its boxes would be empty.
+  return chosen < 0 && !languages.empty() ? 0 : chosen;
 }
 
 void OpenLanguage(const std::string& language) {

@@ -27,8 +27,9 @@ inline std::string LangText(Message message) { return LangText("Messages", stati
 // without regard to case (a file system may list them in any order).
 std::vector<std::string> ListLanguages();
 
-// Which of `languages` start-up selects: [Setup] DefaultLanguage (with case) or, with
-// AutoDetectLanguage, the last language whose [Info] id is the system's; -1 for none.
+// Which of `languages` start-up selects: with AutoDetectLanguage the last language whose
+// [Info] id is the system's, else [Setup] DefaultLanguage (without regard to case), else the
+// first; -1 only for an empty list.
 int ChosenLanguage(const std::vector<std::string>& languages);
 
 // Opens the language's file as LangIni and makes it the user's choice.

@@ -130,13 +130,11 @@ void SetUpGroupPage() {
   ShowPage(Form1.P5);
 }
 
-void CheckBox2Click() {
-  Form1.ComboBox1.Text = ExpandPlaceholders(SetupString("ProgramGroup"));
-  Form1.ComboBox1.Enabled = !Form1.CheckBox2.Checked;
-}
+// The group stays in the field, greyed, so that unticking gives back what the user chose.
+void CheckBox2Click() { Form1.ComboBox1.Enabled = !Form1.CheckBox2.Checked; }
 
 bool GroupCheck() {
-  if (!Form1.ComboBox1.Text.empty()) return true;
+  if (Form1.CheckBox2.Checked || !Form1.ComboBox1.Text.empty()) return true;
   Warn(Say(kGroup, 0));
   Form1.FocusControl(Form1.ComboBox1);
   return false;

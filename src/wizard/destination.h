@@ -15,12 +15,12 @@ void SetUpDestinationPage();
 void SetUpGroupPage();
 
 void Button4Click();    // Browse: the folder browser
-void CheckBox2Click();  // no program group: the default group back, the list off while ticked
+void CheckBox2Click();  // no program group: the group field off while ticked, its text kept
 
 // Next on the destination page: the drive root must exist and hold "FilesSize" bytes free.
 // False after the message, with the focus moved.
 bool DestinationCheck();
-// Next on the program-group page: the group text must not be empty.
+// Next on the program-group page: the group text must not be empty, unless no group is made.
 bool GroupCheck();
 
 // The program-group list: the default group, then the same group inside each folder of the

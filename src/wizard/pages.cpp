@@ -52,6 +52,8 @@ const UserField kUserFields[] = {
 
 }  // namespace
 
+bool UserFieldsFilled = false;
+
 std::string PageTextFile(const char* prefix) {
   for (const std::string& name : {Form1.ComboLng.Text, std::string("(Default)")}) {
     std::string file = WorkDir + "\\" + prefix + name + ".rtf";
@@ -117,14 +119,16 @@ void SetUpUserInfoPage() {
     Label& label = Form1.*user.label;
     label.Visible = (Form1.*user.field).Visible = true;
     if (i < 2) {
-      // Name and company come from the system on every entry; the custom field keeps its entry.
-      (Form1.*user.field).Text = GetRegisteredInfo(kRegistered[i]);
-      label.Caption = LangText("UserInformation", 3 + i);
+      // Name and company come from the system when the page is first shown; later entries
+      // keep what the user typed.
+      if (!UserFieldsFilled) (Form1.*user.field).Text = GetRegisteredInfo(kRegistered[i]);
+      label.Caption = Say("UserInformation", 3 + i);
     } else {
       label.Caption = ExpandPlaceholders(SetupString("InfoCustomName") + ":");
     }
     if (SetupBool(user.required)) label.Caption += "*";
   }
+  UserFieldsFilled = true;
   ShowPanels(Form1.P3);
   for (const UserField& user : kUserFields)
     if ((Form1.*user.field).Visible) return Form1.FocusControl(Form1.*user.field);

@@ -18,6 +18,10 @@ void SetUpFinishPage();
 // + ".rtf" in the work folder, else `prefix` + "(Default).rtf"; "" when neither exists.
 std::string PageTextFile(const char* prefix);
 
+// Whether the user information page has been shown and has filled the name and company
+// from the system; it does so once, so later entries keep what the user typed.
+extern bool UserFieldsFilled;
+
 // Next on the user information page: false, with the focus in the first required field that
 // is empty (blanks count as content).
 bool UserInfoCheck();

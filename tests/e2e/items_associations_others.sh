@@ -5,7 +5,8 @@
 # HKEY_CLASSES_ROOT, the fonts in the Fonts key and known to a new process, the
 # server's class key, the type library's registration, the wallpaper values; the uninstall log
 # holds each section exactly. A rundll32.exe planted beside the setup is not the one started.
-# A second package drives every failure box once (messages 20 to 23, "File not found").
+# A second package drives every failure box once (messages 20 to 23, "File not found"); a
+# third has a file that is no library as a COM server and as a type library.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 items=$(cd "$(dirname "${BASH_SOURCE[0]}")/items" && pwd)
 zx_begin
@@ -41,6 +42,8 @@ printf '\x47' | dd of=payload/foreign.tlb bs=1 seek=20 conv=notrunc status=none
 python3 "$items/make_font.py" payload/WrenProbe.ttf "Wren Probe Sans" || exit 1
 python3 "$items/make_font.py" payload/WrenFolder.ttf "Wren Folder Sans" || exit 1
 printf 'not a font\r\n' >payload/bad.ttf
+printf 'not a library\r\n' >payload/notlib.dll
+cp payload/notlib.dll payload/notlib.tlb
 cp payload/plain.dll "payload/My Saver.scr"
 zx_bmp payload/sky.bmp 16 16
 printf 'MZ\r\n' >payload/wren.exe
@@ -161,6 +164,20 @@ $(box 4 'Unable to register DLL/OCX:' "$win_folder\\failing.dll")
 $(box 5 'Unable to register Type Library:' "$win_folder\\foreign.tlb")
 $(box 6 'File not found:' "$win_folder\\missing.bmp")" "$(zx_boxes run.log)"
 for section in RegistryKeys Fonts ActiveX TypeLibrary Wallpaper; do
+  zx_expect_eq "[$section]" "" "$(log_section $section)"
+done
+zx_expect_no_workdir
+
+zx_case "a file that is no library, as a COM server and as a type library: messages 22 and 23, exit code 6"
+zx_clear_temp
+rm -rf "$folder"
+make_package setup-notlib.exe "$(printf '%s\n' notlib.dll notlib.tlb)" "" \
+  $'0=ActiveX*?<InstallDir>\\notlib.dll*?No\r\n1=Type Library*?<InstallDir>\\notlib.tlb*?No\r\n'
+zx_run notlib.log -- setup-notlib.exe
+zx_expect_eq "exit code" 6 "$(zx_exit notlib.log)"
+zx_expect_eq "boxes" "$(box 1 'Unable to register DLL/OCX:' "$win_folder\\notlib.dll")
+$(box 2 'Unable to register Type Library:' "$win_folder\\notlib.tlb")" "$(zx_boxes notlib.log)"
+for section in ActiveX TypeLibrary; do
   zx_expect_eq "[$section]" "" "$(log_section $section)"
 done
 zx_expect_no_workdir

@@ -16,6 +16,7 @@
 #include "script/user_choices.h"
 #include "script/variables.h"
 #include "wizard/page_flow.h"
+#include "wizard/pages.h"
 
 namespace fixture {
 
@@ -41,6 +42,7 @@ void FreshProcess() {
   for (bool& entry : PageEnabled) entry = false;
   CurrentPage = 0;
   FirstActivation = false;
+  UserFieldsFilled = false;
 }
 
 }  // namespace fixture

@@ -20,7 +20,7 @@ const char kWizardLanguage[] =
     "[LicenseAgreement]\n0=License Agreement\n1=Read <AppName>'s terms\n2=Please read\n3=Click I Agree\n"
     "4=I accept <AppName>'s agreement\n"
     "[Readme]\n0=Readme\n1=About <AppName>\n2=Notes\n"
-    "[UserInformation]\n0=User Information\n1=Who are you?\n2=Required fields: *\n3=Name:\n4=Company:\n"
+    "[UserInformation]\n0=User Information\n1=Who are you?\n2=Required fields: *\n3=Name:\n4=Company of <AppName>'s user:\n"
     "[DestinationFolder]\n0=Select Application Folder\n1=Choose a folder for <AppName>.\n"
     "2=Setup will install <AppName> <AppVersion> here.\n3=Click Browse.\n4=Destination folder\n"
     "5=Required free space: %s\n6=Available free space: %s\n7=Drive %s doesn't contain enough free space.\n"

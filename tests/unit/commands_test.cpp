@@ -23,23 +23,22 @@ class CommandsTest : public ::testing::Test {
   void TearDown() override { UninstallIni.Release(); }
 };
 
-TEST_F(CommandsTest, RunAndWaitQuotesTheProgramAndCutsAt255Characters) {
-  const std::string longFolder = "C:\\" + std::string(290, 'd') + "\\p.exe";  // 300 characters
+TEST_F(CommandsTest, RunAndWaitQuotesTheProgramAndPassesTheWholeCommandLine) {
+  const std::string longFolder = "C:\\" + std::string(290, 'd') + "\\p.exe";  // 299 characters
   struct Case {
     std::string program, parameters, commandLine, currentFolder;
   } cases[] = {
       {"C:\\Tools\\tool.exe", "/a /b", "\"C:\\Tools\\tool.exe\" /a /b", "C:\\Tools\\"},
       {"tool.exe", "", "\"tool.exe\" ", ""},
       {"C:tool.exe", "", "\"C:tool.exe\" ", "C:"},
-      {longFolder, "/x", "\"" + longFolder.substr(0, 254), "C:\\"},  // the folder of the cut path
-      {"C:\\p.exe", std::string(300, 'p'), "\"C:\\p.exe\" " + std::string(244, 'p'), "C:\\"},
+      {longFolder, "/x", "\"" + longFolder + "\" /x", longFolder.substr(0, 294)},
+      {"C:\\p.exe", std::string(300, 'p'), "\"C:\\p.exe\" " + std::string(300, 'p'), "C:\\"},
   };
   for (const Case& c : cases) {
     sim::Machine().processes.clear();
     EXPECT_TRUE(RunAndWait(c.program, c.parameters, 3));
     ASSERT_EQ(sim::Machine().processes.size(), 1u);
     EXPECT_EQ(sim::Machine().processes[0].commandLine, c.commandLine) << c.program;
-    EXPECT_EQ(sim::Machine().processes[0].commandLine.size(), std::min<size_t>(c.commandLine.size(), 255));
     EXPECT_EQ(sim::Machine().processes[0].currentFolder, c.currentFolder) << c.program;
     EXPECT_EQ(sim::Machine().processes[0].show, 3);
   }

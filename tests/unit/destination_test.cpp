@@ -143,22 +143,19 @@ TEST(DestinationTest, TheGroupListOffersTheGroupInsideEachProgramsMenuFolder) {
   EXPECT_EQ(Form1.ComboBox1.Items, std::vector<std::string>{"Wren"});
 }
 
-TEST(DestinationTest, TheNoGroupBoxBringsBackTheDefaultGroupAndNextNeedsAGroupText) {
+TEST(DestinationTest, TheNoGroupBoxKeepsTheGroupAndNextNeedsAGroupTextOnlyWithoutIt) {
   fixture::StartWizard("DialogProgramGroup=1\nDialogReady=1\n");
   fixture::Activate();
   ASSERT_EQ(CurrentPage, kGroupPage);
   EXPECT_EQ(Form1.CheckBox2.Caption, "No program group");
   Form1.ComboBox1.Text = "Typed";
   Form1.CheckBox2.Click();
-  EXPECT_EQ(Form1.ComboBox1.Text, "Wren");
   EXPECT_FALSE(Form1.ComboBox1.Enabled);
-  Form1.ComboBox1.Text = "Typed";
   Form1.CheckBox2.Click();
-  EXPECT_EQ(Form1.ComboBox1.Text, "Wren");
+  EXPECT_EQ(Form1.ComboBox1.Text, "Typed");
   EXPECT_TRUE(Form1.ComboBox1.Enabled);
 
-  // An empty group is refused, whatever the box says.
-  Form1.CheckBox2.Click();
+  // An empty group is refused while a group is to be made.
   Form1.ComboBox1.Text = "";
   EXPECT_EQ(fixture::PageAfterNext(), kGroupPage);
   ASSERT_EQ(sim::Machine().messageBoxes.size(), 1u);
@@ -166,6 +163,24 @@ TEST(DestinationTest, TheNoGroupBoxBringsBackTheDefaultGroupAndNextNeedsAGroupTe
   EXPECT_EQ(sim::Machine().messageBoxes[0].request.icon, platform::Icon::Warning);
   Form1.ComboBox1.Text = " ";
   EXPECT_EQ(fixture::PageAfterNext(), kReadyPage);
+}
+
+// With no default group the field starts empty: the box ticked, Next goes on, and the ready
+// page names no group.
+TEST(DestinationTest, NoGroupNeedsNoGroupText) {
+  fixture::StartWizard("DialogProgramGroup=1\nDialogReady=1\nProgramGroup=\n");
+  fixture::Activate();
+  ASSERT_EQ(CurrentPage, kGroupPage);
+  ASSERT_EQ(Form1.ComboBox1.Text, "");
+  Form1.CheckBox2.Click();
+  EXPECT_EQ(fixture::PageAfterNext(), kReadyPage);
+  EXPECT_TRUE(sim::Machine().messageBoxes.empty());
+  EXPECT_EQ(Form1.Memo1.Lines.size(), 3u);
+  fixture::ClickBack();
+  EXPECT_TRUE(Form1.CheckBox2.Checked && !Form1.ComboBox1.Enabled);
+  Form1.CheckBox2.Click();
+  EXPECT_EQ(fixture::PageAfterNext(), kGroupPage);
+  EXPECT_EQ(sim::Machine().messageBoxes.size(), 1u);
 }
 
 }  // namespace

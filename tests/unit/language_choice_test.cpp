@@ -64,8 +64,12 @@ TEST_F(LanguageChoiceTest, TheChoiceByNameAndBySystemLanguage) {
       {"DefaultLanguage=Russian\r\nAutoDetectLanguage=1\r\n", 1033,
        {{"English.lng", kEnglish}, {"Russian.lng", kRussian}}, "English"},
       {"", 1049, {{"English.lng", kEnglish}, {"Russian.lng", kRussian}}, "English"},  // the default name
-      {"DefaultLanguage=english\r\n", 1033, {{"English.lng", kEnglish}, {"Russian.lng", kRussian}}, "(none)"},
-      {"", 1033, {{"Russian.lng", kRussian}}, "(none)"},
+      {"DefaultLanguage=english\r\n", 1033, {{"English.lng", kEnglish}, {"Russian.lng", kRussian}}, "English"},
+      {"DefaultLanguage=RUSSIAN\r\n", 1031, {{"English.lng", kEnglish}, {"Russian.lng", kRussian}}, "Russian"},
+      // A name that matches no file, and no match by the system's language: the first one.
+      {"", 1033, {{"Russian.lng", kRussian}}, "Russian"},
+      {"DefaultLanguage=Polski\r\nAutoDetectLanguage=1\r\n", 1031,
+       {{"Russian.lng", kRussian}, {"English.lng", kEnglish}}, "English"},
       {"AutoDetectLanguage=1\r\n", 1049, {{"Russian.lng", kRussian}}, "Russian"},
       {"AutoDetectLanguage=1\r\n", 1031, {{"English.lng", kEnglish}, {"Russian.lng", kRussian}}, "English"},
       // Of two files with the system's id, the later one in the list wins.
@@ -77,7 +81,7 @@ TEST_F(LanguageChoiceTest, TheChoiceByNameAndBySystemLanguage) {
     sim::Machine().systemLanguageId = c.systemLanguage;
     ASSERT_EQ(Start(c.setup, c.languages), kNotEnded) << c.setup;
     EXPECT_EQ(Selected(), c.selected) << c.setup << " system " << c.systemLanguage;
-    EXPECT_EQ(LangIni.Path(), WorkDir + "\\" + (c.selected[0] == '(' ? "" : c.selected) + ".lng");
+    EXPECT_EQ(LangIni.Path(), WorkDir + "\\" + c.selected + ".lng");
   }
 }
 
@@ -105,13 +109,15 @@ TEST_F(LanguageChoiceTest, TheChosenLanguageTitlesTheWindowAndItsButtons) {
   EXPECT_EQ(LangText("Language", 2), "");
 }
 
-TEST_F(LanguageChoiceTest, NoLanguageSelectedLeavesEveryTextEmpty) {
-  ASSERT_EQ(Start("DefaultLanguage=english\r\n", {{"English.lng", kEnglish}}), kNotEnded);
-  EXPECT_FALSE(platform::FileExists(LangIni.Path()));
-  EXPECT_EQ(Form1.Caption, "");
-  EXPECT_EQ(Form1.Label1.Caption, "");
-  EXPECT_EQ(Form1.BtnNext.Caption, "");
-  EXPECT_EQ(LangText("Buttons", 1), "");
+// A package with only a Russian file and the default name "English": the window speaks
+// Russian rather than showing blank buttons.
+TEST_F(LanguageChoiceTest, APackageWithoutTheDefaultLanguageStartsInItsFirst) {
+  ASSERT_EQ(Start("", {{"Russian.lng", kRussian}}), kNotEnded);
+  EXPECT_TRUE(platform::FileExists(LangIni.Path()));
+  EXPECT_EQ(Form1.Caption, "RU Setup - Demo 2.5");
+  EXPECT_EQ(Form1.Label1.Caption, "RU Welcome to Demo");
+  EXPECT_EQ(Form1.BtnNext.Caption, "RU &Next > <AppName>");
+  EXPECT_EQ(LangText("Buttons", 2), "RU Cancel");
 }
 
 TEST_F(LanguageChoiceTest, SwitchingTheLanguageChangesTheWindowAtOnce) {

@@ -193,14 +193,16 @@ TEST(OtherItemsTest, EachFailureShowsItsBoxAndRecordsNothing) {
       {"server's failure code", "ActiveX*?C:\\App\\f.dll*?No",
        [] { sim::Machine().libraries["C:\\App\\f.dll"]["DllRegisterServer"] = int32_t(0x80004005); },
        "Unable to register DLL/OCX:\r\nC:\\App\\f.dll", 100},
-      {"not a library: passed over", "ActiveX*?C:\\App\\f.dll*?No", [] {}, "", 100},
+      {"not a library, or one that does not load", "ActiveX*?C:\\App\\f.dll*?No", [] {},
+       "Unable to register DLL/OCX:\r\nC:\\App\\f.dll", 100},
       {"type library refused", "Type Library*?C:\\App\\f.tlb*?No",
        [] {
          sim::Machine().typeLibraries = {"C:\\App\\f.tlb"};
          sim::Machine().refusedTypeLibraries = {"C:\\App\\f.tlb"};
        },
        "Unable to register Type Library:\r\nC:\\App\\f.tlb", 100},
-      {"not a type library: passed over", "Type Library*?C:\\App\\f.tlb*?No", [] {}, "", 100},
+      {"not a type library", "Type Library*?C:\\App\\f.tlb*?No", [] {},
+       "Unable to register Type Library:\r\nC:\\App\\f.tlb", 100},
       {"missing file", "Font*?<InstallDir>\\missing.ttf*?No", [] {}, "File not found:\r\nC:\\App\\missing.ttf", 0},
       {"missing file of an unknown kind", "Icon*?C:\\App\\missing.ico*?No", [] {}, "File not found:\r\nC:\\App\\missing.ico", 0},
   };

@@ -85,7 +85,7 @@ TEST(WizardPagesTest, UserFieldsAreMarkedRequiredAndCheckedForEmptinessOnly) {
   ASSERT_EQ(CurrentPage, kUserInfoPage);
   EXPECT_FALSE(Form1.LUser.Visible || Form1.EUser.Visible);
   EXPECT_TRUE(Form1.LCompany.Visible && Form1.ECompany.Visible && Form1.ECustomInfo.Visible);
-  EXPECT_EQ(Form1.LCompany.Caption, "Company:*");
+  EXPECT_EQ(Form1.LCompany.Caption, "Company of Wren's user:*");
   EXPECT_EQ(Form1.LCustomInfo.Caption, "Wren Department:*");
   EXPECT_EQ(Form1.ActiveControl, &Form1.ECompany);
 
@@ -100,13 +100,15 @@ TEST(WizardPagesTest, UserFieldsAreMarkedRequiredAndCheckedForEmptinessOnly) {
   EXPECT_EQ(fixture::PageAfterNext(), kReadyPage);
   EXPECT_TRUE(sim::Machine().messageBoxes.empty());
 
-  // Back: the company comes from the system again, the custom entry stays.
+  // Back: the entries stay.
   fixture::ClickBack();
-  EXPECT_EQ(Form1.ECompany.Text, "");
+  EXPECT_EQ(Form1.ECompany.Text, " ");
   EXPECT_EQ(Form1.ECustomInfo.Text, "Sales");
 }
 
-TEST(WizardPagesTest, NameAndCompanyComeFromTheSystemOnEveryEntry) {
+// The system's owner and organisation fill the fields when the page is first shown; what the
+// user typed, or emptied, is still there after Next and Back.
+TEST(WizardPagesTest, NameAndCompanyComeFromTheSystemOnTheFirstEntryOnly) {
   fixture::WriteWizard("DialogUserInfo=1\nDialogReady=1\nInfoUserName=1\nInfoUserNameReq=1\nInfoCompany=1\n");
   const std::string key = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion";
   sim::SetRegistryString(platform::RegistryRoot::LocalMachine, key, "RegisteredOwner", "Ada");
@@ -117,12 +119,15 @@ TEST(WizardPagesTest, NameAndCompanyComeFromTheSystemOnEveryEntry) {
   EXPECT_EQ(Form1.EUser.Text, "Ada");
   EXPECT_EQ(Form1.ECompany.Text, "Wren Works");
   EXPECT_EQ(Form1.LUser.Caption, "Name:*");
-  EXPECT_EQ(Form1.LCompany.Caption, "Company:");
+  EXPECT_EQ(Form1.LCompany.Caption, "Company of Wren's user:");
   EXPECT_EQ(Form1.ActiveControl, &Form1.EUser);
   Form1.EUser.Text = "Bob";
+  Form1.ECompany.Text = "";
   EXPECT_EQ(fixture::PageAfterNext(), kReadyPage);
   fixture::ClickBack();
-  EXPECT_EQ(Form1.EUser.Text, "Ada");
+  EXPECT_EQ(Form1.EUser.Text, "Bob");
+  EXPECT_EQ(Form1.ECompany.Text, "");
+  EXPECT_EQ(Form1.LUser.Caption, "Name:*");
 }
 
 TEST(WizardPagesTest, TheReadySummaryListsFolderGroupAndTasks) {
