@@ -2,12 +2,14 @@
 enable_language(RC)
 include(cmake/package-format.cmake)
 # One GUI thread: function-local statics need no locks (and the stub none of their code).
-# No run-time type information: nothing asks for it, and exceptions get the type data they need
-# anyway. The inline std::string members must stay shared between the files that use them:
+# No exceptions, no unwind tables and no run-time type information: the Windows programs report
+# failures by return values, and what cannot be reported (memory exhausted, a container misused)
+# ends the process in the lean runtime; the tables and libgcc's unwinder were about 65 KB of the
+# stub. The inline std::string members must stay shared between the files that use them:
 # parameter-reduced clones (ipa-sra) and the unified constructors (declone) are private to each
 # file, which put a copy of each into the stub for every file that uses it (about 17 KB).
-add_compile_options(-Os -ffunction-sections -fdata-sections
-  $<$<COMPILE_LANGUAGE:CXX>:-fno-threadsafe-statics$<SEMICOLON>-fno-rtti$<SEMICOLON>-fno-ipa-sra$<SEMICOLON>-fno-declone-ctor-dtor>)
+add_compile_options(-Os -ffunction-sections -fdata-sections -fno-asynchronous-unwind-tables -fno-unwind-tables
+  $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions$<SEMICOLON>-fno-threadsafe-statics$<SEMICOLON>-fno-rtti$<SEMICOLON>-fno-ipa-sra$<SEMICOLON>-fno-declone-ctor-dtor>)
 add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-include${CMAKE_SOURCE_DIR}/cmake/lean_string.h>)
 add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0501)
 
@@ -26,7 +28,8 @@ add_executable(setup WIN32 src/platform/win32/entry/winmain.cpp src/platform/win
   src/platform/win32/entry/setup.rc)
 target_link_libraries(setup PRIVATE core)
 target_link_libraries(setup PRIVATE ole32)
-target_link_options(setup PRIVATE -static -s -Wl,--gc-sections)
+# The map file tells where the stub's bytes are (build/win/setup.map).
+target_link_options(setup PRIVATE -static -s -Wl,--gc-sections -Wl,-Map=${CMAKE_BINARY_DIR}/setup.map)
 add_custom_command(TARGET setup POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:setup> -DLIMIT=${ZX_FIXED_PACKAGE_OFFSET} -P ${CMAKE_SOURCE_DIR}/cmake/print-size.cmake)
 
@@ -35,7 +38,7 @@ add_executable(uninstaller WIN32 src/platform/win32/entry/winmain.cpp src/platfo
   src/uninstall/entry/program_main.cpp src/platform/win32/entry/setup.rc)
 set_target_properties(uninstaller PROPERTIES OUTPUT_NAME Uninstall)
 target_link_libraries(uninstaller PRIVATE core ole32)
-target_link_options(uninstaller PRIVATE -static -s -Wl,--gc-sections)
+target_link_options(uninstaller PRIVATE -static -s -Wl,--gc-sections -Wl,-Map=${CMAKE_BINARY_DIR}/Uninstall.map)
 add_custom_command(TARGET uninstaller POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DFILE=$<TARGET_FILE:uninstaller> -DLIMIT=${UNINSTALLER_SIZE_GOAL} -P ${CMAKE_SOURCE_DIR}/cmake/print-size.cmake)
 

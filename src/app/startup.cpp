@@ -164,11 +164,9 @@ void RunSetup() {
 }
 
 int ProgramMain() noexcept {
-  try {
-    RunSetup();
-  } catch (...) {
-    // Nothing may cross the process entry: an unforeseen failure ends like a failed run.
-    RemoveWorkDir();
-  }
+  // A failure nothing can handle (memory exhausted) ends like a failed run, without its work
+  // folder.
+  platform::SetCleanupOnFailure(RemoveWorkDir);
+  RunSetup();
   return static_cast<int>(ExitCode::InstallFailed);
 }

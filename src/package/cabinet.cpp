@@ -51,7 +51,7 @@ class FolderWriter : public platform::CabinetSink {
   explicit FolderWriter(const std::string& folder) : folder_(folder) {}
   ~FolderWriter() { Discard(); }
 
-  bool BeginFile(const platform::CabinetFile& file) override {
+  bool BeginFile(const platform::CabinetFile& file) noexcept override {
     if (!IsSafeStoredName(file.name)) return false;
     std::string name = file.name;
     for (char& c : name)
@@ -76,7 +76,7 @@ class FolderWriter : public platform::CabinetSink {
     return false;
   }
 
-  bool WriteData(const void* data, size_t size) override {
+  bool WriteData(const void* data, size_t size) noexcept override {
     written_ += size;
     return out_.Write(data, int64_t(size));
   }
@@ -86,7 +86,7 @@ class FolderWriter : public platform::CabinetSink {
   // and a hidden or system one with a plain one); the replacement gets its time after the
   // move, since a name taken over from a deleted file may inherit that file's creation time.
   // The attributes come last: a read-only file would refuse the time.
-  bool EndFile() override {
+  bool EndFile() noexcept override {
     if (written_ != file_.size) return Discard();
     if (!replacing_) {
       if (!out_.SetDosTime(file_.dosDate, file_.dosTime)) return Discard();

@@ -17,12 +17,14 @@ struct CabinetFile {
   uint16_t attributes = 0;  // stored attribute bits (_A_RDONLY, _A_HIDDEN, ...)
 };
 
-// Receives the files of a cabinet one after the other. A false answer stops the decoding.
+// Receives the files of a cabinet one after the other. A false answer stops the decoding; that
+// is the sink's only way to refuse. It is called from the decoder library's callbacks, which
+// nothing may unwind through.
 class CabinetSink {
  public:
-  virtual bool BeginFile(const CabinetFile& file) = 0;
-  virtual bool WriteData(const void* data, size_t size) = 0;
-  virtual bool EndFile() = 0;
+  virtual bool BeginFile(const CabinetFile& file) noexcept = 0;
+  virtual bool WriteData(const void* data, size_t size) noexcept = 0;
+  virtual bool EndFile() noexcept = 0;
 
  protected:
   ~CabinetSink() = default;

@@ -55,4 +55,10 @@ bool TerminateProcessById(uint32_t id);
 // Ends the process with the exit code. The caller has released everything first.
 [[noreturn]] void EndProcess(int exitCode);
 
+// A failure that nothing can report or handle (memory exhausted, a container misused) ends the
+// process with exit code 4, the failed run's, and no box: the clean-up the program set runs
+// first, once (a failure inside it ends the process at once).
+void SetCleanupOnFailure(void (*cleanup)());
+[[noreturn]] void EndOnFailure();
+
 }  // namespace platform

@@ -1,7 +1,5 @@
 #include "wizard/finish.h"
 
-#include <exception>
-
 #include "form/form1.h"
 #include "package/workdir.h"
 #include "platform/files.h"
@@ -53,14 +51,10 @@ void RestartSystem() {
 }
 
 void FinishActions() {
-  try {
-    OpenIfChosen(Form1.CheckLaunchFile, "LaunchFileName");
-    OpenIfChosen(Form1.CheckViewReadme, "ViewReadmeFile");
-    OpenIfChosen(Form1.CheckCustomRun, "CustomActionCommand");
-    if (Form1.RadioGroup1.Visible && Form1.RadioGroup1.ItemIndex == 0) RestartSystem();
-  } catch (const std::exception&) {
-    // The remaining actions are skipped without a word; the clean-up still runs.
-  }
+  OpenIfChosen(Form1.CheckLaunchFile, "LaunchFileName");
+  OpenIfChosen(Form1.CheckViewReadme, "ViewReadmeFile");
+  OpenIfChosen(Form1.CheckCustomRun, "CustomActionCommand");
+  if (Form1.RadioGroup1.Visible && Form1.RadioGroup1.ItemIndex == 0) RestartSystem();
   LangIni = IniFile();
   SetupIni = IniFile();
   UserVariables.clear();

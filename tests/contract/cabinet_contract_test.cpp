@@ -141,23 +141,19 @@ TEST_F(CabinetContract, DecoderReportsStoredFieldsInOrder) {
   EXPECT_EQ(sink.contents[2], "");
 }
 
-// Whichever step the sink refuses, for the second file, the decoding stops there and fails;
-// a sink that throws refuses too, without anything unwinding through the decoder's library.
+// Whichever step the sink refuses, for the second file, the decoding stops there and fails.
 TEST_F(CabinetContract, ASinkRefusalStopsTheDecoding) {
   WriteText(cab_, GcabCabinet());
   using Step = cabtest::RecordingSink::Step;
   const struct {
     Step step;
     int ends;
-    bool throws;
-  } cases[] = {{Step::Begin, 1, false}, {Step::Write, 1, false}, {Step::End, 2, false},
-               {Step::Begin, 1, true},  {Step::Write, 1, true},  {Step::End, 2, true}};
+  } cases[] = {{Step::Begin, 1}, {Step::Write, 1}, {Step::End, 2}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::to_string(int(c.step)) + (c.throws ? " throwing" : ""));
+    SCOPED_TRACE(int(c.step));
     cabtest::RecordingSink sink;
     sink.refuse = c.step;
     sink.refuseAt = 1;
-    sink.throws = c.throws;
     platform::File file;
     ASSERT_TRUE(file.Open(cab_, platform::File::Mode::Read));
     EXPECT_FALSE(DecodeCabinet(file, sink));

@@ -13,7 +13,6 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -123,32 +122,27 @@ class RecordingSink : public platform::CabinetSink {
   enum class Step { None, Begin, Write, End };
   Step refuse = Step::None;
   size_t refuseAt = 0;
-  bool throws = false;  // refuse by throwing, as a sink that runs out of memory does
 
   std::vector<platform::CabinetFile> files;
   std::vector<std::string> contents;
   int ends = 0;
 
-  bool BeginFile(const platform::CabinetFile& file) override {
+  bool BeginFile(const platform::CabinetFile& file) noexcept override {
     files.push_back(file);
     contents.emplace_back();
     return !Refused(Step::Begin);
   }
-  bool WriteData(const void* data, size_t size) override {
+  bool WriteData(const void* data, size_t size) noexcept override {
     contents.back().append(static_cast<const char*>(data), size);
     return !Refused(Step::Write);
   }
-  bool EndFile() override {
+  bool EndFile() noexcept override {
     ++ends;
     return !Refused(Step::End);
   }
 
  private:
-  bool Refused(Step step) const {
-    const bool refused = refuse == step && files.size() - 1 == refuseAt;
-    if (refused && throws) throw std::bad_alloc();
-    return refused;
-  }
+  bool Refused(Step step) const { return refuse == step && files.size() - 1 == refuseAt; }
 };
 
 }  // namespace cabtest

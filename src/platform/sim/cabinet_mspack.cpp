@@ -60,12 +60,7 @@ int ReadStream(mspack_file* file, void* buffer, int bytes) {
 int WriteStream(mspack_file* file, void* buffer, int bytes) {
   Stream* stream = StreamOf(file);
   if (!stream->sink || bytes < 0) return -1;
-  // Nothing may unwind through libmspack: whatever the sink throws is its refusal.
-  try {
-    return stream->sink->WriteData(buffer, size_t(bytes)) ? bytes : -1;
-  } catch (...) {
-    return -1;
-  }
+  return stream->sink->WriteData(buffer, size_t(bytes)) ? bytes : -1;
 }
 
 int SeekStream(mspack_file* file, off_t offset, int mode) {
@@ -119,21 +114,15 @@ bool DecodeCabinet(File& cabinet, CabinetSink& sink) {
   bool ok = false;
   if (mscabd_cabinet* opened = decompressor->open(decompressor, "cabinet")) {
     ok = true;
-    // A throwing sink refuses; the decompressor is released all the same.
-    try {
-      for (mscabd_file* f = opened->files; ok && f; f = f->next) {
-        CabinetFile file;
-        file.name = f->filename ? f->filename : "";
-        file.size = f->length;
-        file.dosDate = DosDate(*f);
-        file.dosTime = DosTime(*f);
-        file.attributes = uint16_t(f->attribs);
-        // The output name is only handed back to our open, which sends every write to the sink.
-        ok = sink.BeginFile(file) && decompressor->extract(decompressor, f, "sink") == MSPACK_ERR_OK &&
-             sink.EndFile();
-      }
-    } catch (...) {
-      ok = false;
+    for (mscabd_file* f = opened->files; ok && f; f = f->next) {
+      CabinetFile file;
+      file.name = f->filename ? f->filename : "";
+      file.size = f->length;
+      file.dosDate = DosDate(*f);
+      file.dosTime = DosTime(*f);
+      file.attributes = uint16_t(f->attribs);
+      // The output name is only handed back to our open, which sends every write to the sink.
+      ok = sink.BeginFile(file) && decompressor->extract(decompressor, f, "sink") == MSPACK_ERR_OK && sink.EndFile();
     }
     decompressor->close(decompressor, opened);
   }

@@ -69,4 +69,16 @@ bool TerminateProcessById(uint32_t id) {
 
 void EndProcess(int exitCode) { throw sim::ProcessEnded{exitCode}; }
 
+// The host build raises std::bad_alloc and the containers' exceptions as usual; this end is the
+// Windows runtime's, kept here so that the simulation offers the whole interface.
+void SetCleanupOnFailure(void (*cleanup)()) { sim::Machine().failureCleanup = cleanup; }
+
+void EndOnFailure() {
+  if (void (*cleanup)() = sim::Machine().failureCleanup) {
+    sim::Machine().failureCleanup = nullptr;
+    cleanup();
+  }
+  EndProcess(4);
+}
+
 }  // namespace platform

@@ -146,6 +146,7 @@ struct State {
   std::vector<ShellOpenRecord> shellOpens;
   std::function<void(const ProcessRecord&)> onProcess;
   uint32_t processExitCode = 0;  // the started program's, 0 unless onProcess sets it
+  void (*failureCleanup)() = nullptr;  // what platform::SetCleanupOnFailure set
   bool processesStart = true;
 
   // Restarts: every request, whether the system accepted it. A request is accepted when the

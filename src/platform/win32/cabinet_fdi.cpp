@@ -89,21 +89,10 @@ FNREAD(Read) {
   return n;
 }
 
-// Whether the sink took a step. Nothing may unwind through cabinet.dll: whatever the sink
-// throws is its refusal.
-template <class Step>
-bool SinkTook(Step step) noexcept {
-  try {
-    return step();
-  } catch (...) {
-    return false;
-  }
-}
-
 FNWRITE(Write) {
   Stream* stream = StreamOf(hf);
   if (!stream->sink || stream->failed) return UINT(-1);
-  if (!SinkTook([&] { return stream->sink->WriteData(pv, cb); })) {
+  if (!stream->sink->WriteData(pv, cb)) {
     stream->failed = true;
     return UINT(-1);
   }
@@ -135,15 +124,13 @@ FNFDINOTIFY(Notify) {
     case fdintCOPY_FILE: {
       if (output.failed) return -1;
       call->inFile = true;
-      if (!SinkTook([&] {
-            CabinetFile file;
-            file.name = pfdin->psz1 ? pfdin->psz1 : "";
-            file.size = static_cast<uint32_t>(pfdin->cb);
-            file.dosDate = pfdin->date;
-            file.dosTime = pfdin->time;
-            file.attributes = pfdin->attribs;
-            return output.sink->BeginFile(file);
-          })) {
+      CabinetFile file;
+      file.name = pfdin->psz1 ? pfdin->psz1 : "";
+      file.size = static_cast<uint32_t>(pfdin->cb);
+      file.dosDate = pfdin->date;
+      file.dosTime = pfdin->time;
+      file.attributes = pfdin->attribs;
+      if (!output.sink->BeginFile(file)) {
         output.failed = true;
         return -1;
       }
@@ -151,7 +138,7 @@ FNFDINOTIFY(Notify) {
     }
     case fdintCLOSE_FILE_INFO:
       call->inFile = false;
-      if (!output.failed && !SinkTook([&] { return output.sink->EndFile(); })) output.failed = true;
+      if (!output.failed && !output.sink->EndFile()) output.failed = true;
       return output.failed ? FALSE : TRUE;
     case fdintNEXT_CABINET:
       return -1;  // a single cabinet only: a file continued elsewhere is a damaged package

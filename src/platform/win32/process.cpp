@@ -172,4 +172,18 @@ bool TerminateProcessById(uint32_t id) {
 
 void EndProcess(int exitCode) { ExitProcess(static_cast<UINT>(exitCode)); }
 
+namespace {
+void (*failureCleanup)() = nullptr;
+}  // namespace
+
+void SetCleanupOnFailure(void (*cleanup)()) { failureCleanup = cleanup; }
+
+void EndOnFailure() {
+  if (void (*cleanup)() = failureCleanup) {
+    failureCleanup = nullptr;  // a failure inside the clean-up comes back here and ends at once
+    cleanup();
+  }
+  ExitProcess(4);
+}
+
 }  // namespace platform

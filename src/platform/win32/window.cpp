@@ -283,13 +283,9 @@ bool Handle(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& resu
   return false;
 }
 
-// Nothing the callbacks raise may unwind through the system's code.
 LRESULT CALLBACK Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  try {
-    LRESULT result;
-    if (Handle(hwnd, message, wParam, lParam, result)) return result;
-  } catch (...) {
-  }
+  LRESULT result;
+  if (Handle(hwnd, message, wParam, lParam, result)) return result;
   return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -305,10 +301,7 @@ bool HandleKeys(MSG& msg) {
     HWND hwnd = w.controls[control].hwnd;
     if (kind == ControlKind::Edit || (IsCombo(kind) && !(enter && SendMessageA(hwnd, CB_GETDROPPEDSTATE, 0, 0)))) {
       char key = enter ? '\r' : char(msg.wParam);
-      try {
-        Raise(w.events.keyPress, control, key);
-      } catch (...) {
-      }
+      Raise(w.events.keyPress, control, key);
       if (!key) return true;
       if (!enter) msg.wParam = static_cast<unsigned char>(key);
     }
@@ -350,10 +343,7 @@ bool Showing(HWND hwnd) {
 void SyncWindow() noexcept {
   WindowState& w = Window();
   if (!w.hwnd || w.closed || !w.events.sync) return;
-  try {
-    w.events.sync();
-  } catch (...) {
-  }
+  w.events.sync();
 }
 
 void DispatchWindowMessage(MSG& msg) {

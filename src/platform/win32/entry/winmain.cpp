@@ -4,15 +4,13 @@
 // start with its own.
 #include <windows.h>
 
-#include <cstdlib>
-#include <exception>
-
 #include "platform/process.h"
 
-// libstdc++'s verbose terminate handler pulls in the demangler (tens of kilobytes); an
-// unexpected end needs no message.
+// libstdc++'s verbose terminate handler pulls in the demangler (tens of kilobytes). A program
+// without exceptions reaches it only through a fault (a pure virtual call): it ends as any other
+// failure nothing can handle, without the C runtime's box that abort() shows.
 namespace __gnu_cxx {
-void __verbose_terminate_handler() { std::abort(); }
+void __verbose_terminate_handler() { platform::EndOnFailure(); }
 }  // namespace __gnu_cxx
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
