@@ -25,6 +25,30 @@ std::string DrawName() {
 
 constexpr int kDraws = 50;  // of 1,000 names
 
+// Removes what a folder holds, its subfolders with all they hold, then the folder; failures
+// are passed over. A link or junction is removed as itself: what lies behind it is somebody
+// else's.
+void RemoveTree(const std::string& folder) {
+  for (const platform::FolderEntry& entry : platform::ListFolder(folder + "\\*")) {
+    const std::string item = path::Join(folder, entry.name);
+    const uint32_t attributes = platform::ReadAttributes(item);
+    if (attributes == platform::kNoAttributes) continue;
+    const bool link = attributes & platform::kAttrReparsePoint;
+    if (attributes & platform::kAttrDirectory) {
+      if (link)
+        platform::RemoveFolder(item);
+      else
+        RemoveTree(item);
+      continue;
+    }
+    // An extracted file may carry the read-only attribute; it is ours to delete all the same.
+    if (!link && (attributes & platform::kAttrReadOnly))
+      platform::WriteAttributes(item, attributes & ~platform::kAttrReadOnly);
+    platform::RemoveFile(item);
+  }
+  platform::RemoveFolder(folder);
+}
+
 }  // namespace
 
 void DrawWorkDir() {
@@ -50,18 +74,9 @@ void RemoveWorkDir() {
   // A work folder that has become a junction or link leads into somebody else's folder: only
   // the link itself goes.
   const uint32_t folder = platform::ReadAttributes(WorkDir);
-  if (folder != platform::kNoAttributes && (folder & platform::kAttrReparsePoint)) {
+  if (folder == platform::kNoAttributes) return;
+  if (folder & platform::kAttrReparsePoint)
     platform::RemoveFolder(WorkDir);
-    return;
-  }
-  for (const platform::FolderEntry& entry : platform::ListFolder(WorkDir + "\\*")) {
-    if (entry.isFolder) continue;
-    std::string file = path::Join(WorkDir, entry.name);
-    // An extracted file may carry the read-only attribute; it is ours to delete all the same.
-    uint32_t attributes = platform::ReadAttributes(file);
-    if (attributes != platform::kNoAttributes && (attributes & platform::kAttrReadOnly))
-      platform::WriteAttributes(file, attributes & ~platform::kAttrReadOnly);
-    platform::RemoveFile(file);
-  }
-  if (platform::FolderExists(WorkDir)) platform::RemoveFolder(WorkDir);
+  else
+    RemoveTree(WorkDir);
 }

@@ -15,6 +15,7 @@ void DrawWorkDir();
 // empty, so that nothing belonging to somebody else is removed at the end.
 bool CreateWorkDir();
 
-// Deletes the files directly in the work folder (subfolders are left, failures ignored), then
-// the folder itself if it can be. Does nothing unless this process created the folder.
+// Deletes the work folder with everything in it (a configuration cabinet may hold subfolders),
+// failures passed over; a link or junction inside it, or in its place, goes as a link, never
+// what it leads to. Does nothing unless this process created the folder.
 void RemoveWorkDir();

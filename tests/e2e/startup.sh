@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up of setup.exe under Wine: the package is found at the fixed offset and through the
-# trailer, its configuration lands in a ZXTMPnnn work folder that is gone at the end, and every
-# kind of damaged package (one without a language file among them) or a work folder that
-# cannot be made ends with the one corrupted-package box, exit code 1 and no work folder left.
+# trailer, its configuration (subfolders too) lands in a ZXTMPnnn work folder that is gone at
+# the end, and every kind of damaged package (one without a language file among them) or a
+# work folder that cannot be made ends with the one corrupted-package box, exit code 1 and no
+# work folder left.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 zx_require_setup
 cd "$ZX_OUT_DIR" || exit 1
@@ -16,6 +17,11 @@ zx_cab good.cab good
 zx_config asking 0
 zx_cab asking.cab asking
 cab_size=$(zx_size good.cab)
+# A configuration with subfolders: the work folder still goes whole.
+cp -r good nested
+mkdir -p nested/docs/deep
+echo "notes" >nested/docs/deep/notes.txt
+zx_cab nested.cab nested
 # The same with small pictures, so that a stub close to the fixed offset still makes a setup
 # file shorter than it.
 cp -r good small
@@ -51,6 +57,7 @@ found=(
   "trailer, file shorter than the fixed offset||zx_package setup.exe --layout trailer --cab small.cab && [ \$(zx_size setup.exe) -lt \$((ZX_FIXED_OFFSET + 10)) ]"
   "trailer, not a number at the fixed offset||zx_package setup.exe --layout trailer --stub long-stub.exe --cab good.cab"
   "silent through /s, not through the script|/s|zx_package setup.exe --layout fixed --cab asking.cab"
+  "a configuration with subfolders||zx_package setup.exe --layout fixed --cab nested.cab"
 )
 for row in "${found[@]}"; do
   IFS='|' read -r name args make <<<"$row"
