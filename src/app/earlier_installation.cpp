@@ -1,8 +1,10 @@
 #include "app/earlier_installation.h"
 
+#include "app/startup.h"
 #include "form/form1.h"
 #include "install/start_command.h"
 #include "install/uninstall_entry.h"
+#include "package/install_log.h"
 #include "package/shutdown.h"
 #include "platform/files.h"
 #include "platform/path.h"
@@ -22,11 +24,20 @@ constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
 // The uninstaller has ended, but the system may still be settling what it removed.
 constexpr unsigned kAfterUninstallPause = 300;
 
-// The registered uninstaller's path; "" when the entry or its text value is missing.
-std::string RegisteredUninstaller() {
+// A text value of the installed-programs entry; "" when the entry or the value is missing.
+std::string RegisteredText(const char* name) {
   platform::RegistryValue value =
-      platform::ReadRegistryValue(platform::RegistryRoot::LocalMachine, UninstallKeyPath(), "UninstallString");
+      platform::ReadRegistryValue(platform::RegistryRoot::LocalMachine, UninstallKeyPath(), name);
   return value.IsText() ? value.text : std::string();
+}
+
+// A silent installation must not stop at the earlier uninstaller's boxes: it runs the entry's
+// quiet command when there is one.
+void RunEarlierUninstaller(const std::string& uninstaller) {
+  const std::string quiet = SilentInstallRequested() ? RegisteredText("QuietUninstallString") : std::string();
+  LogLine({"Earlier installation: uninstalling it first", (quiet.empty() ? "" : ", quietly")});
+  if (quiet.empty()) RunAndWait(uninstaller, "", kShowNormal);
+  else RunCommandLineAndWait(quiet, path::FolderOf(uninstaller), kShowNormal);
 }
 
 // The earlier log's program group as a group name: its ProgramGroupDir without the Programs
@@ -58,17 +69,26 @@ void InstallOver(const std::string& uninstaller) {
 }  // namespace
 
 void HandleEarlierInstallation() {
-  for (;;) {
-    const std::string uninstaller = RegisteredUninstaller();
+  for (bool uninstalled = false;; uninstalled = true) {
+    const std::string uninstaller = RegisteredText("UninstallString");
     if (SetupInteger("UpgradeMode") != 0) return;
     // A value in quotes or with arguments names no file: no earlier installation.
     if (uninstaller.empty() || !platform::FileExists(uninstaller)) return;
-    if (!SetupBool("PromptUninstall")) return InstallOver(uninstaller);
+    LogLine({"Earlier installation: ", uninstaller});
+    if (!SetupBool("PromptUninstall")) {
+      LogLine({"Earlier installation: installing over it"});
+      return InstallOver(uninstaller);
+    }
     if (AskStartUp(FormatMessage(LangText(Message::AlreadyInstalled), PlaceholderValue(Placeholder::AppName)),
-                   platform::Buttons::YesNo) != platform::Answer::Yes)
+                   platform::Buttons::YesNo, BoxKind::EarlierInstallation) != platform::Answer::Yes)
       EndSetup(ExitCode::CancelledBeforeInstall);
+    // Nobody answers a second question: an uninstaller that left its entry would run forever.
+    if (uninstalled && SuppressBoxes) {
+      LogLine({"Earlier installation: still registered after its uninstaller"});
+      EndSetup(ExitCode::CancelledBeforeInstall);
+    }
     // An uninstaller that does not start, or that the user cancels, leads to the question again.
-    RunAndWait(uninstaller, "", kShowNormal);
+    RunEarlierUninstaller(uninstaller);
     platform::Pause(kAfterUninstallPause);
   }
 }

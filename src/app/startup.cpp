@@ -8,16 +8,22 @@
 #include "install/install_run.h"
 #include "install/run_state.h"
 #include "package/cabinet.h"
+#include "package/command_line.h"
+#include "package/install_log.h"
 #include "package/locator.h"
 #include "package/workdir.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "platform/system.h"
+#include "platform/text.h"
 #include "platform/ui.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
+#include "script/user_choices.h"
 #include "script/variables.h"
 #include "sysinfo/requirements.h"
+#include "sysinfo/system_info.h"
 #include "wizard/destination.h"
 #include "wizard/finish.h"
 #include "wizard/page_flow.h"
@@ -63,7 +69,8 @@ bool LoadPackageConfiguration() {
 }
 
 void FillPageEnabled() {
-  PageEnabled[kLanguagePage] = Form1.ComboLng.Items.size() > 1;
+  // A language chosen on the command line is not asked for.
+  PageEnabled[kLanguagePage] = Form1.ComboLng.Items.size() > 1 && !text::SameText(Form1.ComboLng.Text, Switches.language);
   static const char* const kKeys[] = {"DialogWelcome",           "DialogLicense",      "DialogReadme",
                                       "DialogUserInfo",          "DialogDestinationFolder",
                                       "DialogProgramGroup",      "DialogReady",        "DialogFinish"};
@@ -85,15 +92,28 @@ void ShowShortcutCheckBoxes() {
   }
 }
 
+// What an administrator reading the log first needs: which setup ran, how, and where.
+void LogProgramStart(const std::vector<std::string>& args) {
+  if (!InstallLogWanted()) return;
+  LogCommandLine(platform::ProgramPath(), args);
+  platform::OsVersion os;
+  platform::ReadOsVersion(os);
+  LogLine({"Windows: ", GetOSName(), " ", text::FromInt(os.major), ".", text::FromInt(os.minor), (IsWow64() ? ", 64-bit" : ", 32-bit"), (IsAdministrator() ? ", administrator" : ", not an administrator")});
+}
+
 }  // namespace
 
-bool SilentInstallRequested() {
-  std::vector<std::string> args = platform::CommandLineArgs();
-  return SetupBool("SilentInstall") || (!args.empty() && args[0] == "/s");
-}
+bool SilentInstallRequested() { return SetupBool("SilentInstall") || Switches.silent; }
 
 void PrepareSetup() {
   FirstActivation = true;
+  StartInstallLog();
+  const std::vector<std::string> args = platform::CommandLineArgs();
+  Switches = ParseCommandLine(args);
+  SuppressBoxes = Switches.suppressBoxes;
+  // A log named on the command line is opened at once; the default one needs the AppName.
+  if (!Switches.logFile.empty()) OpenInstallLog("");
+  LogProgramStart(args);
   // The window system starts meanwhile: the package's configuration needs no window.
   platform::StartWindowSystem();
   DrawWorkDir();
@@ -102,17 +122,20 @@ void PrepareSetup() {
   if (!loaded) FatalCorrupted();
   SetupIni = IniFile(WorkDir + "\\setup.ini");
   AppTitle = PlaceholderValue(Placeholder::AppName) + " " + PlaceholderValue(Placeholder::AppVersion);
+  OpenInstallLog(platform::TempFolder() + PlaceholderValue(Placeholder::AppName) + " Setup.log");
+  LogLine({"AppName: ", PlaceholderValue(Placeholder::AppName), ", AppVersion: ", PlaceholderValue(Placeholder::AppVersion)});
   UserVariables.clear();
   if (!LoadLanguages()) {
     SetupIni = IniFile();
     UserVariables.clear();
     FatalCorrupted();
   }
+  LogLine({"Language: ", Choices.language});
   CheckRequirements();
   for (const std::string& entry : SetupIni.ReadSectionValues("Commands")) RunCommand(CommandPhase::StartUp, entry);
   for (const std::string& entry : SetupIni.ReadSectionValues("Variables")) DefineVariable(entry);
   FillPageEnabled();
-  Form1.Edit1.Text = ExpandPlaceholders(SetupString("InstallationPath"));
+  Form1.Edit1.Text = Switches.folderGiven ? Switches.folder : ExpandPlaceholders(SetupString("InstallationPath"));
   UninstallEnabled = SetupBool("Uninstall");
   FillGroupList();
   HandleEarlierInstallation();

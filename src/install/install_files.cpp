@@ -9,6 +9,7 @@
 #include "install/item_kit.h"
 #include "install/run_state.h"
 #include "package/cabinet.h"
+#include "package/install_log.h"
 #include "package/locator.h"
 #include "package/workdir.h"
 #include "platform/path.h"
@@ -58,7 +59,9 @@ bool CreateTargetFolders(const FileEntry& entry, FileRun& run) {
   std::string failed;
   const bool made = platform::CreateFolderPath(folder, created, failed);
   if (entry.removeOnUninstall) run.createdFolders.insert(run.createdFolders.end(), created.begin(), created.end());
-  if (!made) ShowRunBox(FormatMessage(LangText(Message::FolderError), failed), platform::Icon::Error, platform::Buttons::Ok);
+  if (!made)
+    ShowRunBox(FormatMessage(LangText(Message::FolderError), failed), platform::Icon::Error, platform::Buttons::Ok,
+               BoxKind::Notice);
   return made;
 }
 
@@ -125,7 +128,7 @@ bool KeepsExistingFile(const FileEntry& entry) {
   if (mode == "Skip") return true;
   if (mode == "Ask")
     return ShowRunBox(FormatMessage(LangText(Message::FileExists), entry.target), platform::Icon::Question,
-                      platform::Buttons::YesNo) != platform::Answer::Yes;
+                      platform::Buttons::YesNo, BoxKind::ReplaceFile) != platform::Answer::Yes;
   const std::optional<double> built =
       ParseDateTime(SetupString("BuildDate"), platform::UserDateTimeFormat(), platform::Today());
   return built && FileDateTime(entry.target) >= *built;
@@ -139,14 +142,17 @@ FileOutcome InstallPackagedFile(platform::File& package, const std::string& valu
   FileEntry entry;
   // A cabinet reaching past what a 32-bit package offset can address is no package of ours.
   if (!ParseFileEntry(value, entry) || run.packageOffset + entry.packedSize > INT32_MAX) {
-    ShowRunBox("The setup file is corrupted.", platform::Icon::Error, platform::Buttons::Ok, "");
+    ShowRunBox("The setup file is corrupted.", platform::Icon::Error, platform::Buttons::Ok, BoxKind::Notice, "");
     return FileOutcome::Fatal;
   }
   ReportItem(ShortenPath(entry.target));
   if (KeepsExistingFile(entry)) {
+    LogLine({"File kept: ", entry.target});
     run.packageOffset += entry.packedSize;
     return FileOutcome::Done;
   }
+  // Asked only for the log: one more look at the disk per file.
+  const bool existed = InstallLogWanted() && platform::FileExists(entry.target);
   if (!CreateTargetFolders(entry, run)) return FileOutcome::Fatal;
 
   const std::string workCopy = WorkDir + "\\file.cab";
@@ -154,8 +160,8 @@ FileOutcome InstallPackagedFile(platform::File& package, const std::string& valu
   switch (CopyCabinet(package, entry, index, count, workCopy, workCopyFile, run)) {
     case CopyOutcome::Aborted: return FileOutcome::Aborted;
     case CopyOutcome::Failed:
-      ShowRunBox(FormatMessage(kFileAccessDenied, workCopy), platform::Icon::Error,
-                 platform::Buttons::Ok);
+      ShowRunBox(FormatMessage(kFileAccessDenied, workCopy), platform::Icon::Error, platform::Buttons::Ok,
+                 BoxKind::Notice);
       return FileOutcome::Fatal;
     case CopyOutcome::Copied: break;
   }
@@ -166,11 +172,13 @@ FileOutcome InstallPackagedFile(platform::File& package, const std::string& valu
   const bool extracted = ExtractCabinet(workCopyFile, path::FolderOf(entry.target));
   workCopyFile.Close();  // which deletes it: a failed extraction's copy is of no further use
   if (extracted) {
+    LogLine({(existed ? "File replaced: " : "File installed: "), entry.target});
     if (entry.removeOnUninstall) run.installedFiles.push_back(entry.target);
     return FileOutcome::Done;
   }
+  LogLine({"File failed: ", entry.target});
   if (ShowRunBox(FormatMessage(LangText(Message::FileError), entry.target), platform::Icon::Error,
-                 platform::Buttons::YesNo) != platform::Answer::Yes)
+                 platform::Buttons::YesNo, BoxKind::ExtractionFailed) != platform::Answer::Yes)
     return FileOutcome::Fatal;
   InstallErrors = true;
   return FileOutcome::Done;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "package/install_log.h"
 #include "package/shutdown.h"
 #include "install/association.h"
 #include "install/commands.h"
@@ -64,7 +65,18 @@ void RunHandlerSteps() {
     if (step.status == 10) platform::ProcessMessages();
     const std::vector<std::string> entries = SetupIni.ReadSectionValues(step.section);
     if (step.before) step.before(entries);
-    for (const std::string& entry : entries) step.handler(entry);
+    for (const std::string& entry : entries) {
+      if (!InstallLogWanted()) {
+        step.handler(entry);
+        continue;
+      }
+      // InstallErrors tells this entry's failure from the ones before it.
+      const bool errorsBefore = InstallErrors;
+      InstallErrors = false;
+      step.handler(entry);
+      LogLine({"[", step.section, "] ", entry, (InstallErrors ? ": failed" : ": done")});
+      InstallErrors = InstallErrors || errorsBefore;
+    }
     if (step.afterwards) step.afterwards();
     if (step.status) ReportItem("");
   }
@@ -92,9 +104,10 @@ void RunInstall() {
   // A relative folder would put files wherever the process happens to stand: nothing is written.
   if (!path::IsAbsolute(installFolder)) {
     ShowRunBox(FormatMessage(LangText(Message::FolderError), installFolder), platform::Icon::Error,
-               platform::Buttons::Ok);
+               platform::Buttons::Ok, BoxKind::Notice);
     EndSetup(ExitCode::InstallFailed);
   }
+  LogLine({"Installation folder: ", installFolder});
   ReportPercent(0);
   ReportStatus(LangText("Install", 2));
 

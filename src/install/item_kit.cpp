@@ -1,12 +1,13 @@
 #include "install/item_kit.h"
 
+#include "install/run_progress.h"
 #include "install/run_state.h"
 #include "platform/text.h"
 #include "script/display_text.h"
 
 const char kFileAccessDenied[] = "Error creating file:<#>%s<#><#>Access is denied.";
 
-platform::Answer ShowRunBox(const std::string& text, platform::Icon icon, platform::Buttons buttons,
+platform::Answer ShowRunBox(const std::string& text, platform::Icon icon, platform::Buttons buttons, BoxKind kind,
                             const char* caption) {
   platform::MessageBoxRequest box;
   box.owner = platform::Owner::MainWindow;
@@ -14,17 +15,18 @@ platform::Answer ShowRunBox(const std::string& text, platform::Icon icon, platfo
   box.caption = caption;
   box.icon = icon;
   box.buttons = buttons;
-  return platform::ShowMessageBox(box);
+  return ShowBox(kind, box);
 }
 
 void ReportItemFailure(const std::string& messageText, const std::string& itemPath) {
-  ShowRunBox(FormatMessage(messageText, itemPath), platform::Icon::Error, platform::Buttons::Ok);
+  ShowRunBox(FormatMessage(messageText, itemPath), platform::Icon::Error, platform::Buttons::Ok, BoxKind::Notice);
   InstallErrors = true;
 }
 
 void FinishItem(unsigned pauseMilliseconds) {
   platform::ProcessMessages();
-  platform::Pause(pauseMilliseconds);
+  // The pause lets a user read the item line; a silent installation has none to read.
+  if (Progress.item) platform::Pause(pauseMilliseconds);
 }
 
 std::optional<int32_t> ItemInteger(const std::string& field) {

@@ -7,14 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/ui.h"
+#include "package/message_box.h"
 #include "script/languages.h"
 
 // The fixed text of a file the run cannot write itself (the work copy, the uninstall log).
 extern const char kFileAccessDenied[];  // "Error creating file:<#>%s<#><#>Access is denied."
 
-// A box of the run, owned by the wizard window. Returns the answer.
-platform::Answer ShowRunBox(const std::string& text, platform::Icon icon, platform::Buttons buttons,
+// A box of the run, owned by the wizard window. Returns the answer (or the kind's automatic one).
+platform::Answer ShowRunBox(const std::string& text, platform::Icon icon, platform::Buttons buttons, BoxKind kind,
                             const char* caption = "Setup");
 
 // A failed item: FormatMessage of the text with the item's path, caption "Setup", error icon,
@@ -25,7 +25,8 @@ inline void ReportItemFailure(Message message, const std::string& itemPath) {
 }
 
 // The end of an item that was made: pending window messages processed, then the pause that
-// follows every item (100 ms; 200 after a shortcut).
+// follows every item (100 ms; 200 after a shortcut) while the item line is shown (none in a
+// silent installation).
 void FinishItem(unsigned pauseMilliseconds = 100);
 
 // A number field of an entry: leading blanks, a sign, then decimal digits within the signed

@@ -1,8 +1,10 @@
 #include "install/start_command.h"
 
+#include "package/install_log.h"
 #include "platform/files.h"
 #include "platform/path.h"
 #include "platform/process.h"
+#include "platform/text.h"
 
 void StartCommand(const std::string& program, const std::string& parameters, const std::string& wait, int show) {
   if (wait == "Yes") {
@@ -27,7 +29,14 @@ std::string CurrentFolderOf(const std::string& program) {
 }
 
 bool RunAndWait(const std::string& program, const std::string& parameters, int show) {
-  return platform::StartProcessAndWait(CommandLineOf(program, parameters), CurrentFolderOf(program), show);
+  return RunCommandLineAndWait(CommandLineOf(program, parameters), CurrentFolderOf(program), show);
+}
+
+bool RunCommandLineAndWait(const std::string& commandLine, const std::string& currentFolder, int show) {
+  uint32_t exitCode = 0;
+  const bool started = platform::StartProcessAndWait(commandLine, currentFolder, show, &exitCode);
+  LogLine({"Command ", commandLine, (started ? ": exit code " + text::FromInt(exitCode) : ": could not be started")});
+  return started;
 }
 
 int ShowCommandOf(const std::string& showMode) {

@@ -13,6 +13,10 @@ void StartCommand(const std::string& program, const std::string& parameters, con
 // was started.
 bool RunAndWait(const std::string& program, const std::string& parameters, int show);
 
+// Starts a command line as it is and waits for it; the log gets its exit code. False when it
+// could not be started.
+bool RunCommandLineAndWait(const std::string& commandLine, const std::string& currentFolder, int show);
+
 // The command line and current folder RunAndWait starts a program with.
 std::string CommandLineOf(const std::string& program, const std::string& parameters);
 std::string CurrentFolderOf(const std::string& program);

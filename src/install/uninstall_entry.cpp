@@ -56,7 +56,8 @@ bool WriteEntryValues(platform::WritableRegistryKey& key, const std::string& ins
       {"URLInfoAbout", K::String, ExpandPlaceholders(PlaceholderValue(Placeholder::WebSite))},
       // What package managers and the Settings app read: the silent command, and that the
       // product can only be removed.
-      {"QuietUninstallString", K::String, uninstaller + " /s"},
+      // In quotes: a path with blanks, unquoted, could start another program on its way.
+      {"QuietUninstallString", K::String, "\"" + uninstaller + "\" /s"},
       {"NoModify", K::Dword, "", 1},
       {"NoRepair", K::Dword, "", 1},
   };

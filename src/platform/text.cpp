@@ -84,4 +84,20 @@ std::optional<int32_t> ParseInteger(const std::string& text) {
   return int32_t(bits);
 }
 
+std::vector<std::string> SplitArguments(const char* p) {
+  std::vector<std::string> args;
+  while (*p) {
+    while (*p == ' ' || *p == '\t') ++p;
+    if (!*p) break;
+    std::string arg;
+    bool quoted = false;
+    for (; *p && (quoted || (*p != ' ' && *p != '\t')); ++p) {
+      if (*p == '"') quoted = !quoted;
+      else arg += *p;
+    }
+    args.push_back(arg);
+  }
+  return args;
+}
+
 }  // namespace text

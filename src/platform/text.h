@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace text {
 
@@ -26,5 +27,9 @@ std::string Trim(const std::string& s);
 // nothing when it does not convert. Leading spaces and a sign are allowed, trailing characters are not; a decimal number must
 // fit the signed range, a hexadecimal one may use all 32 bits ("$FFFFFFFF" is -1).
 std::optional<int32_t> ParseInteger(const std::string& text);
+
+// The arguments of a command line as Windows programs split it: blanks and tabs separate them,
+// double quotes group blanks into one argument and are dropped.
+std::vector<std::string> SplitArguments(const char* commandLine);
 
 }  // namespace text

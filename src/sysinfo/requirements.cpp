@@ -1,6 +1,8 @@
 #include "sysinfo/requirements.h"
 
 #include "package/exit_codes.h"
+#include "package/install_log.h"
+#include "package/message_box.h"
 #include "package/shutdown.h"
 #include "platform/process.h"
 #include "platform/ui.h"
@@ -38,11 +40,17 @@ std::string AllowedSystems() {
   return list;
 }
 
+// The verdict logged; a requirement not met ends the setup.
+void Require(const std::string& requirement, bool met, Message message) {
+  LogLine({"Requirement ", requirement, (met ? ": met" : ": not met")});
+  if (!met) Fail(message, message == Message::NeedsWindows ? AllowedSystems() : "");
+}
+
 // Asks until the program has ended; the keys are read anew for every question.
 void WaitForProgramToClose() {
   while (SetupBool("CloseApp") && IsProcessRunning(ExpandPlaceholders(SetupString("CloseAppFile")))) {
     std::string text = Text(Message::CloseApplication, ExpandPlaceholders(SetupString("CloseAppText")));
-    if (AskStartUp(text, platform::Buttons::RetryCancel) != platform::Answer::Retry)
+    if (AskStartUp(text, platform::Buttons::RetryCancel, BoxKind::ProgramToClose) != platform::Answer::Retry)
       EndSetup(ExitCode::CancelledBeforeInstall);
   }
 }
@@ -60,8 +68,12 @@ struct Framework {
 void CheckFramework(const Framework& framework) {
   if (!SetupBool(framework.flag)) return;
   std::string required = SetupString(framework.versionKey);
-  if (VersionAtLeast(framework.installedVersion(), required)) return;
-  if (AskStartUp(Text(framework.message, required), platform::Buttons::YesNo) == platform::Answer::Yes) {
+  const std::string installed = framework.installedVersion();
+  const bool met = VersionAtLeast(installed, required);
+  LogLine({"Requirement ", framework.flag, " ", required, " (found \"", installed, "\")", (met ? ": met" : ": not met")});
+  if (met) return;
+  if (AskStartUp(Text(framework.message, required), platform::Buttons::YesNo, BoxKind::FrameworkDownload) ==
+      platform::Answer::Yes) {
     // An empty link would make the shell open the current folder.
     std::string link = ExpandPlaceholders(SetupString(framework.linkKey));
     if (!link.empty()) platform::ShellOpen(link, "", "", kShowNormal);
@@ -71,24 +83,25 @@ void CheckFramework(const Framework& framework) {
 
 }  // namespace
 
-platform::Answer AskStartUp(const std::string& text, platform::Buttons buttons) {
+platform::Answer AskStartUp(const std::string& text, platform::Buttons buttons, BoxKind kind) {
   platform::MessageBoxRequest box;
   box.text = text;
   box.caption = "Setup - " + AppTitle;
   box.icon = platform::Icon::Warning;
   box.buttons = buttons;
-  return platform::ShowMessageBox(box);
+  return ShowBox(kind, box);
 }
 
-void ShowWarning(const std::string& text) { AskStartUp(text, platform::Buttons::Ok); }
+void ShowWarning(const std::string& text) { AskStartUp(text, platform::Buttons::Ok, BoxKind::Notice); }
 
 void AbortSetup() { EndSetup(ExitCode::RequirementNotMet); }
 
 void CheckRequirements() {
-  if (SetupBool("x64") && !IsWow64()) Fail(Message::Needs64Bit);
-  if (!SetupBool(GetOSName().c_str())) Fail(Message::NeedsWindows, AllowedSystems());
-  if (SetupBool("Admin") && !IsAdminOrPowerUser()) Fail(Message::NeedsAdministrator);
-  if (SetupBool("Internet") && !IsInternetConnected()) Fail(Message::NeedsInternet);
+  if (SetupBool("x64")) Require("64-bit Windows", IsWow64(), Message::Needs64Bit);
+  const std::string system = GetOSName();
+  Require(system, SetupBool(system.c_str()), Message::NeedsWindows);
+  if (SetupBool("Admin")) Require("administrator rights", IsAdminOrPowerUser(), Message::NeedsAdministrator);
+  if (SetupBool("Internet")) Require("Internet connection", IsInternetConnected(), Message::NeedsInternet);
   WaitForProgramToClose();
   static const Framework kFrameworks[] = {
       {"dotNET", GetDotNetVersion, "dotNETVersion", Message::NeedsDotNet, "LinkDN"},

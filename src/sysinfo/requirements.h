@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/ui.h"
+#include "package/message_box.h"
 
 // Checks, in this order: 64-bit Windows, the Windows family, administrative rights, the Internet
 // connection, a program that must be closed, then the .NET Framework, Internet Explorer,
@@ -12,8 +12,9 @@
 void CheckRequirements();
 
 // A start-up question or warning: the text with the caption "Setup - " + AppTitle, the warning
-// icon and the buttons, no owner window (the wizard is not shown yet). The user's answer.
-platform::Answer AskStartUp(const std::string& text, platform::Buttons buttons);
+// icon and the buttons, no owner window (the wizard is not shown yet). The user's answer, or
+// the kind's automatic one.
+platform::Answer AskStartUp(const std::string& text, platform::Buttons buttons, BoxKind kind);
 
 // A start-up warning: the text with the caption "Setup - " + AppTitle, the warning icon and OK,
 // no owner window. Returns when the user has closed it.

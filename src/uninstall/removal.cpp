@@ -6,6 +6,7 @@
 #include "install/font_name.h"
 #include "install/uninstall_entry.h"
 #include "install/start_command.h"
+#include "package/install_log.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
@@ -25,6 +26,12 @@ const char kDesktopKey[] = "Control Panel\\Desktop";
 
 std::vector<std::string> Fields(const std::string& entry) { return SplitEntry(entry, kListSeparator); }
 
+// An item the removal leaves behind: counted as failed, and logged with the reason.
+void Left(Removal& removal, const std::string& item, const char* why) {
+  ++removal.failedItems;
+  LogLine({"Left: ", item, " (", why, ")"});
+}
+
 // A log naming another root names nothing to remove.
 bool RootNamed(const std::string& name, RegistryRoot& root) {
   const std::optional<RegistryRoot> named = platform::RegistryRootNamed(name);
@@ -37,6 +44,7 @@ bool Schedule(Removal& removal, const std::string& path) {
   removal.restartNeeded = true;
   for (size_t end = path.find('\\', path::RootLength(path) + 1); end != std::string::npos; end = path.find('\\', end + 1))
     removal.emptiedAtRestart.Add(text::Lower(path.substr(0, end)));
+  LogLine({"Removed at the next start: ", path});
   return true;
 }
 
@@ -44,7 +52,7 @@ bool Schedule(Removal& removal, const std::string& path) {
 // count as failed items.
 bool MayRemove(Removal& removal, const std::string& path) {
   if (!IsProtectedPath(path, removal.systemFolders) && !removal.ownFolders.LinkAbove(path)) return true;
-  ++removal.failedItems;
+  Left(removal, path, "protected, or reached through a link");
   return false;
 }
 
@@ -53,23 +61,21 @@ void RemoveRecordedFile(Removal& removal, const std::string& file) {
   if (!MayRemove(removal, file)) return;
   const uint32_t attributes = platform::ReadAttributes(file);
   if (attributes == platform::kNoAttributes) return;  // gone already
-  if (attributes & platform::kAttrDirectory) {
-    ++removal.failedItems;
-    return;
-  }
+  if (attributes & platform::kAttrDirectory) return Left(removal, file, "a folder now");
   if (attributes & platform::kAttrReadOnly) platform::WriteAttributes(file, attributes & ~platform::kAttrReadOnly);
-  if (!platform::RemoveFile(file) && !Schedule(removal, file)) ++removal.failedItems;
+  if (platform::RemoveFile(file)) LogLine({"Removed: ", file});
+  else if (!Schedule(removal, file)) Left(removal, file, "in use, and no removal at the next start");
 }
 
 void UnregisterServers(Removal& removal) {
   for (const std::string& file : removal.log.ReadSectionValues("ActiveX")) {
     int32_t result = 0;
     if (platform::CallLibraryExport(file, "DllUnregisterServer", result) != platform::ExportCall::Called || result < 0)
-      ++removal.failedItems;
+      Left(removal, file, "its server registration could not be removed");
   }
   for (const std::string& file : removal.log.ReadSectionValues("TypeLibrary"))
     if (platform::UnregisterTypeLibraryFile(file) != platform::TypeLibraryRegistration::Registered)
-      ++removal.failedItems;
+      Left(removal, file, "its type library registration could not be removed");
 }
 
 // The session forgets the font; its value in the Fonts key goes while it still names the file.
@@ -81,7 +87,7 @@ void RemoveFonts(Removal& removal) {
     const platform::RegistryValue stored = platform::ReadRegistryValue(RegistryRoot::LocalMachine, kFontsKey, value.name);
     if (stored.type == platform::RegistryType::String && text::SameText(stored.text, value.data) &&
         !platform::DeleteRegistryValue(RegistryRoot::LocalMachine, kFontsKey, value.name))
-      ++removal.failedItems;
+      Left(removal, file, "its Fonts value could not be deleted");
   }
   if (removed) platform::BroadcastFontChange();
 }
@@ -99,11 +105,12 @@ void ClearDesktop(Removal& removal) {
   for (const std::string& file : removal.log.ReadSectionValues("ScreenSaver"))
     if (DesktopSettingNames("SCRNSAVE.EXE", file) &&
         !platform::DeleteRegistryValue(RegistryRoot::CurrentUser, kDesktopKey, "SCRNSAVE.EXE"))
-      ++removal.failedItems;
+      Left(removal, file, "the screen saver setting could not be deleted");
   for (const std::string& file : removal.log.ReadSectionValues("Wallpaper")) {
     if (!DesktopSettingNames("Wallpaper", file)) continue;
     platform::WritableRegistryKey key;
-    if (!key.Open(RegistryRoot::CurrentUser, kDesktopKey) || !key.WriteString("Wallpaper", "")) ++removal.failedItems;
+    if (!key.Open(RegistryRoot::CurrentUser, kDesktopKey) || !key.WriteString("Wallpaper", ""))
+      Left(removal, file, "the wallpaper setting could not be cleared");
     else platform::ApplyDesktopWallpaper("");
   }
 }
@@ -112,12 +119,12 @@ void RemoveIniValues(Removal& removal) {
   for (const std::string& entry : removal.log.ReadSectionValues("INIValues")) {
     const std::vector<std::string> fields = Fields(entry);
     if (fields.size() != 3 || !path::IsAbsolute(fields[0])) {
-      ++removal.failedItems;
+      Left(removal, entry, "not an INI value of an absolute file");
       continue;
     }
     if (IniFile(fields[0]).ValueExists(fields[1], fields[2]) &&
         !platform::DeleteProfileValue(fields[0], fields[1], fields[2]))
-      ++removal.failedItems;
+      Left(removal, entry, "could not be deleted");
   }
 }
 
@@ -128,7 +135,7 @@ void RemoveRegistryValues(Removal& removal) {
     RegistryRoot root;
     if (fields.size() < 2 || fields.size() > 3 || !RootNamed(fields[0], root) || IsProtectedKey(root, fields[1]) ||
         !platform::DeleteRegistryValue(root, fields[1], fields.size() == 3 ? fields[2] : ""))
-      ++removal.failedItems;
+      Left(removal, entry, "protected, or could not be deleted");
   }
 }
 
@@ -201,23 +208,27 @@ void RemoveRegistryKeys(Removal& removal) {
     const std::vector<std::string> fields = Fields(entry);
     RegistryRoot root;
     if (fields.size() != 2 || !RootNamed(fields[0], root) || IsProtectedKey(root, fields[1])) {
-      ++removal.failedItems;
+      Left(removal, entry, "protected, or not a key");
       continue;
     }
     const std::string& key = fields[1];
     const bool own = written.Contains(KeyId(root, key));
     if (own || (IsAssociationKey(root, key) && AssociationStillTheProducts(removal, key)) ||
         (IsInstalledProgramsEntry(root, key) && EntryStillTheProducts(removal, key))) {
-      if (!platform::DeleteRegistryTree(root, key)) ++removal.failedItems;
+      if (platform::DeleteRegistryTree(root, key)) LogLine({"Removed: ", entry});
+      else Left(removal, entry, "could not be deleted");
     } else if (!IsAssociationKey(root, key) && !IsInstalledProgramsEntry(root, key)) {
       created.push_back({root, key, size_t(std::count(key.begin(), key.end(), '\\'))});
       deepest = std::max(deepest, created.back().depth);
+    } else {
+      LogLine({"Left: ", entry, " (taken over by another program)"});
     }
   }
   // Deepest first, level by level: a key's subkeys are tried before it.
   for (size_t depth = deepest + 1; depth-- > 0;)
     for (const CreatedKey& key : created)
-      if (key.depth == depth && !platform::DeleteRegistryKeyIfEmpty(key.root, key.path)) ++removal.failedItems;
+      if (key.depth == depth && !platform::DeleteRegistryKeyIfEmpty(key.root, key.path))
+        Left(removal, key.path, "could not be deleted");
 }
 
 // The installed uninstaller: the copy that runs deletes it; when the first process still runs
@@ -227,7 +238,7 @@ void RemoveInstalledUninstaller(Removal& removal, const std::string& file) {
   if (platform::ReadAttributes(file) == platform::kNoAttributes || platform::RemoveFile(file)) return;
   if (!removal.copyFolder.empty() && platform::MoveFileReplacing(file, path::Join(removal.copyFolder, "Uninstall.old")))
     return;
-  if (!Schedule(removal, file)) ++removal.failedItems;
+  if (!Schedule(removal, file)) Left(removal, file, "in use, and no removal at the next start");
 }
 
 void RemoveFilesAndFolders(Removal& removal) {
@@ -263,11 +274,17 @@ void RemoveFilesAndFolders(Removal& removal) {
     const uint32_t attributes = platform::ReadAttributes(folder);
     // Gone, or no folder of ours any more (a file, a link somebody put there): left alone.
     if (attributes == platform::kNoAttributes || !(attributes & platform::kAttrDirectory) ||
-        (attributes & platform::kAttrReparsePoint) || platform::RemoveFolder(folder))
+        (attributes & platform::kAttrReparsePoint))
       continue;
+    if (platform::RemoveFolder(folder)) {
+      LogLine({"Removed: ", folder});
+      continue;
+    }
     // Not empty: it goes at the next start when what it holds goes then; otherwise it holds
     // files the installation did not put there, and stays with them.
-    if (removal.emptiedAtRestart.Contains(text::Lower(folder)) && !Schedule(removal, folder)) ++removal.failedItems;
+    if (!removal.emptiedAtRestart.Contains(text::Lower(folder)))
+      LogLine({"Left: ", folder, " (holds files the installation did not put there)"});
+    else if (!Schedule(removal, folder)) Left(removal, folder, "no removal at the next start");
   }
 }
 
@@ -291,7 +308,7 @@ void RunRecordedCommands(Removal& removal, const char* section) {
     // program, parameters, show mode, wait; a wait that is not "Yes" may have been left empty
     const std::vector<std::string> fields = Fields(entry);
     if (fields.size() < 3 || fields.size() > 4 || fields[0].empty()) {
-      ++removal.failedItems;
+      Left(removal, entry, "not a command");
       continue;
     }
     StartCommand(fields[0], fields[1], fields.size() == 4 ? fields[3] : "", ShowCommandOf(fields[2]));

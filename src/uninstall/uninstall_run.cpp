@@ -1,5 +1,8 @@
 #include "uninstall/uninstall_run.h"
 
+#include "package/command_line.h"
+#include "package/install_log.h"
+#include "package/message_box.h"
 #include "platform/files.h"
 #include "platform/path.h"
 #include "platform/process.h"
@@ -23,19 +26,17 @@ const char kDamagedLog[] = "The uninstall log is damaged (it has no [General] se
 
 struct Dialogs {
   std::string caption;
-  bool silent;
   const IniText* log;
 
   std::string Text(const char* key) const { return UninstallText(log->ReadString("Messages", key, "")); }
-  // A silent run shows nothing: its questions take their silent answer.
-  Answer Show(const std::string& text, Icon icon, Buttons buttons, Answer silentAnswer) const {
-    if (silent) return silentAnswer;
+  // A silent run shows nothing: its boxes take their automatic answers.
+  Answer Show(const std::string& text, Icon icon, Buttons buttons, BoxKind kind) const {
     platform::MessageBoxRequest box;
     box.text = text;
     box.caption = caption;
     box.icon = icon;
     box.buttons = buttons;
-    return platform::ShowMessageBox(box);
+    return ShowBox(kind, box);
   }
 };
 
@@ -43,7 +44,7 @@ struct Dialogs {
 // says so; Cancel gives up. True when it runs no more.
 bool CloseMainProgram(const Dialogs& dialogs, const std::string& program, bool force) {
   for (int64_t id = FindProcess(program); id != kNoProcess; id = FindProcess(program)) {
-    if (dialogs.Show(dialogs.Text("4"), Icon::Warning, Buttons::OkCancel, Answer::Ok) != Answer::Ok) return false;
+    if (dialogs.Show(dialogs.Text("4"), Icon::Warning, Buttons::OkCancel, BoxKind::CloseMainProgram) != Answer::Ok) return false;
     platform::RequestProcessClose(uint32_t(id));
     if (platform::WaitForProcessEnd(uint32_t(id), kCloseWaitMilliseconds)) continue;
     if (force) platform::TerminateProcessById(uint32_t(id));
@@ -52,8 +53,11 @@ bool CloseMainProgram(const Dialogs& dialogs, const std::string& program, bool f
 }
 
 void OfferRestart(const Dialogs& dialogs) {
-  if (dialogs.silent || dialogs.Show(dialogs.Text("5"), Icon::Question, Buttons::YesNo, Answer::No) != Answer::Yes)
+  if (Switches.noRestart) {
+    LogLine({"Restart needed, not offered (/NORESTART)"});
     return;
+  }
+  if (dialogs.Show(dialogs.Text("5"), Icon::Question, Buttons::YesNo, BoxKind::Restart) != Answer::Yes) return;
   platform::EnableShutdownPrivilege();
   platform::RequestRestart();
 }
@@ -63,23 +67,28 @@ void OfferRestart(const Dialogs& dialogs) {
 std::string UninstallText(const std::string& message) { return text::ReplaceAll(message, "%n", "\r\n"); }
 
 ExitCode RunUninstall(const UninstallRequest& request) {
+  // A silent run answers every box itself.
+  SuppressBoxes = SuppressBoxes || request.silent;
   const std::string logFile = path::Join(request.logFolder, "Uninstall.ini");
   std::string contents;
   const bool read = platform::ReadWholeFile(logFile, contents);
   const IniText log(contents);
-  Dialogs dialogs{UninstallText(log.ReadString("Messages", "0", "")), request.silent, &log};
+  Dialogs dialogs{UninstallText(log.ReadString("Messages", "0", "")), &log};
+  const std::string appName = log.ReadString("General", "AppName", "");
+  if (!appName.empty()) OpenInstallLog(platform::TempFolder() + appName + " Uninstall.log");
+  LogLine({"Uninstall log: ", logFile});
   if (dialogs.caption.empty()) dialogs.caption = "Uninstall";
   const std::string installDir = log.ReadString("General", "InstallDir", "");
   if (!read || installDir.empty()) {
-    dialogs.Show(std::string(read ? kDamagedLog : kNoLog) + logFile, Icon::Error, Buttons::Ok, Answer::Ok);
+    dialogs.Show(std::string(read ? kDamagedLog : kNoLog) + logFile, Icon::Error, Buttons::Ok, BoxKind::Notice);
     return ExitCode::InstallFailed;
   }
 
   if (log.ReadBool("General", "Admin", false) && !IsAdministrator()) {
-    dialogs.Show(dialogs.Text("6"), Icon::Error, Buttons::Ok, Answer::Ok);
+    dialogs.Show(dialogs.Text("6"), Icon::Error, Buttons::Ok, BoxKind::Notice);
     return ExitCode::InstallFailed;
   }
-  if (dialogs.Show(dialogs.Text("1"), Icon::Question, Buttons::YesNo, Answer::Yes) != Answer::Yes)
+  if (dialogs.Show(dialogs.Text("1"), Icon::Question, Buttons::YesNo, BoxKind::ConfirmUninstall) != Answer::Yes)
     return ExitCode::CancelledBeforeInstall;
   const std::string mainProgram = log.ReadString("General", "MainExecutable", "");
   if (!mainProgram.empty() &&
@@ -91,9 +100,9 @@ ExitCode RunUninstall(const UninstallRequest& request) {
   RemoveRecordedItems(removal);
   RunRecordedCommands(removal, "ExecAfterUninstall");
 
-  dialogs.Show(dialogs.Text("2"), Icon::Information, Buttons::Ok, Answer::Ok);
+  dialogs.Show(dialogs.Text("2"), Icon::Information, Buttons::Ok, BoxKind::Notice);
   const std::string url = log.ReadString("General", "UninstallURL", "");
-  if (!url.empty() && dialogs.Show(dialogs.Text("3"), Icon::Question, Buttons::YesNo, Answer::No) == Answer::Yes)
+  if (!url.empty() && dialogs.Show(dialogs.Text("3"), Icon::Question, Buttons::YesNo, BoxKind::OpenSupportPage) == Answer::Yes)
     platform::ShellOpen(url, "", "", 1 /* SW_SHOWNORMAL */);
   const bool restart = removal.restartNeeded || log.ReadBool("General", "UninstallRestart", false);
   if (restart) OfferRestart(dialogs);

@@ -9,5 +9,6 @@
 
 extern const char kFromArgument[];  // "/from="
 
-// The arguments as given ("/s" first asks nothing); returns the exit code.
-int RunUninstaller(const std::vector<std::string>& args);
+// The arguments as given ("/s" first asks nothing; the switches of the setup's command line);
+// returns the exit code.
+int RunUninstaller(std::vector<std::string> args);

@@ -6,6 +6,7 @@
 #include "platform/path.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "package/message_box.h"
 #include "platform/ui.h"
 #include "script/display_text.h"
 #include "script/languages.h"
@@ -31,7 +32,7 @@ void Warn(const std::string& text) {
   box.text = text;
   box.caption = Form1.Caption;
   box.icon = platform::Icon::Warning;
-  platform::ShowMessageBox(box);
+  ShowBox(BoxKind::Notice, box);
 }
 
 void ShowFreeSpace(int64_t bytes) { Form1.LSpaceFree.Caption = SayWith(kDestination, 6, FormatSize(bytes)); }

@@ -1,6 +1,8 @@
 #include "wizard/finish.h"
 
 #include "form/form1.h"
+#include "package/command_line.h"
+#include "package/install_log.h"
 #include "package/workdir.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -54,7 +56,10 @@ void FinishActions() {
   OpenIfChosen(Form1.CheckLaunchFile, "LaunchFileName");
   OpenIfChosen(Form1.CheckViewReadme, "ViewReadmeFile");
   OpenIfChosen(Form1.CheckCustomRun, "CustomActionCommand");
-  if (Form1.RadioGroup1.Visible && Form1.RadioGroup1.ItemIndex == 0) RestartSystem();
+  if (Form1.RadioGroup1.Visible && Form1.RadioGroup1.ItemIndex == 0) {
+    if (Switches.noRestart) LogLine({"Restart chosen, not carried out (/NORESTART)"});
+    else RestartSystem();
+  }
   LangIni = IniFile();
   SetupIni = IniFile();
   UserVariables.clear();

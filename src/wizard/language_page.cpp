@@ -1,6 +1,8 @@
 #include "wizard/language_page.h"
 
 #include "form/form1.h"
+#include "package/command_line.h"
+#include "platform/text.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
 
@@ -9,6 +11,9 @@ bool LoadLanguages() {
   list.Items = ListLanguages();
   if (list.Items.empty()) return false;
   list.Select(ChosenLanguage(list.Items));
+  // /LANG names a language file in any case; one the package lacks changes nothing.
+  for (size_t i = 0; !Switches.language.empty() && i < list.Items.size(); ++i)
+    if (text::SameText(list.Items[i], Switches.language)) list.Select(int(i));
   ApplyLanguage(list.Text);
   return true;
 }

@@ -4,6 +4,7 @@
 
 #include "form/form1.h"
 #include "install/run_state.h"
+#include "package/message_box.h"
 #include "platform/ui.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
@@ -110,7 +111,7 @@ void FormCloseQuery(bool& canClose) {
   box.icon = platform::Icon::Question;
   box.buttons = platform::Buttons::YesNo;
   box.defaultButton = 2;
-  const bool confirmed = platform::ShowMessageBox(box) == platform::Answer::Yes;
+  const bool confirmed = ShowBox(BoxKind::ConfirmCancel, box) == platform::Answer::Yes;
   canClose = false;
   if (!confirmed) return;
   if (CurrentPage == kInstallPage) {

@@ -7,7 +7,10 @@
 #include "install/run_progress.h"
 #include "install/run_state.h"
 #include "install/uninstall_log.h"
+#include "package/command_line.h"
+#include "package/install_log.h"
 #include "package/locator.h"
+#include "package/message_box.h"
 #include "package/workdir.h"
 #include "platform/sim/sim.h"
 #include "script/ini_file.h"
@@ -43,6 +46,9 @@ void FreshProcess() {
   CurrentPage = 0;
   FirstActivation = false;
   UserFieldsFilled = false;
+  Switches = CommandLine();
+  SuppressBoxes = false;
+  ForgetInstallLog();
 }
 
 }  // namespace fixture

@@ -6,6 +6,7 @@
 #include "package_fixture.h"
 #include "platform/files.h"
 #include "process_run.h"
+#include "install/run_progress.h"
 #include "install/uninstall_log.h"
 #include "script/ini_file.h"
 #include "script/languages.h"
@@ -94,6 +95,8 @@ void HandlerProcess() {
   sim::WriteFile("C:\\Temp\\English.lng", kInstallLanguage);
   LangIni = IniFile("C:\\Temp\\English.lng");
   UninstallIni.Open("C:\\Temp\\uninstall.ini");
+  // The item line shown, as on the wizard's install page: each item pauses for its reader.
+  Progress.item = [](const std::string&) {};
 }
 
 std::vector<std::string> LogSection(const std::string& log, const std::string& section) {

@@ -47,7 +47,8 @@ InstallOutcome SilentInstall(const std::string& setup, const std::string& sectio
                              const std::vector<PackagedFile>& files = {});
 
 // A fresh process ready for an item handler called directly: the installation language as
-// LangIni, an empty uninstall log open in C:\Temp (read it through UninstallIni).
+// LangIni, an empty uninstall log open in C:\Temp (read it through UninstallIni), the item line
+// bound as the wizard binds it.
 void HandlerProcess();
 
 // The texts of the boxes shown so far.

@@ -48,7 +48,7 @@ TEST(AssociationsTest, EachEntryWritesItsFourKeysAndRecordsTwo) {
     EXPECT_EQ(ClassesDefault(std::string(c.typeKey) + "\\shell\\open\\command"), c.command);
     EXPECT_EQ(outcome.LogSection("RegistryKeys"),
               std::string("0=HKEY_CLASSES_ROOT*?") + c.extensionKey + "\r\n1=HKEY_CLASSES_ROOT*?" + c.typeKey + "\r\n");
-    EXPECT_EQ(sim::Machine().pausedMilliseconds, 100u);
+    EXPECT_EQ(sim::Machine().pausedMilliseconds, 0u);  // a silent installation shows no item to read
     EXPECT_EQ(sim::Machine().associationNotifications, 1);
   }
 }
@@ -76,7 +76,7 @@ TEST(AssociationsTest, AKeyOrValueThatCannotBeWrittenIsReportedAndNotRecorded) {
   EXPECT_EQ(refusedValue.boxes[0].request.owner, platform::Owner::MainWindow);
   EXPECT_EQ(ClassesDefault("abcfile\\DefaultIcon"), "C:\\app.exe,0");  // written before the failure: stays
   EXPECT_EQ(refusedValue.LogSection("RegistryKeys"), "0=HKEY_CLASSES_ROOT*?.def\r\n1=HKEY_CLASSES_ROOT*?deffile\r\n");
-  EXPECT_EQ(sim::Machine().pausedMilliseconds, 100u);  // the failed entry has no pause
+  EXPECT_EQ(sim::Machine().pausedMilliseconds, 0u);  // silent: no pause after any entry
   EXPECT_EQ(sim::Machine().associationNotifications, 1);
 
   fixture::FreshProcess();

@@ -64,8 +64,9 @@ TEST(InstallItemsTest, APackageInstallsItsShortcutsRegistryAndIniValues) {
             (std::vector<std::string>{"0=C:\\Wren\\Uninstall.ini", "1=C:\\Users\\ann\\Programs\\Wren\\Wren.lnk",
                                       "2=C:\\Users\\ann\\Desktop\\Wren.lnk", "3=C:\\Wren\\wren.ini",
                                       "4=C:\\Wren\\wren.exe"}));
-  // Two shortcuts at 200 ms, three registry values and two INI values at 100 ms.
-  EXPECT_EQ(sim::Machine().pausedMilliseconds, 900u);
+  // The pauses after items (900 ms here) are for a user reading the item line; a silent
+  // installation shows none.
+  EXPECT_EQ(sim::Machine().pausedMilliseconds, 0u);
 }
 
 }  // namespace

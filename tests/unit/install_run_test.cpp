@@ -114,7 +114,7 @@ TEST_F(InstallRunTest, AFirstInstallationLaysOutFilesLogAndEntry) {
       {"Publisher", "Wren Co"},
       {"UninstallString", "C:\\Program Files\\Wren\\Uninstall.exe"},
       {"URLInfoAbout", "https://wren.example"},
-      {"QuietUninstallString", "C:\\Program Files\\Wren\\Uninstall.exe /s"},
+      {"QuietUninstallString", "\"C:\\Program Files\\Wren\\Uninstall.exe\" /s"},
   };
   for (const auto& expected : strings) {
     EXPECT_EQ(value(expected.first).type, platform::RegistryType::String) << expected.first;

@@ -80,6 +80,16 @@ TEST(SourceRulesTest, TheRunAndTheScriptNeverReachIntoTheWindow) {
   }
 }
 
+// Every box passes ShowBox, which gives it its automatic answer when boxes are suppressed and
+// logs it: a box shown past it would wait for nobody in an unattended run.
+TEST(SourceRulesTest, EveryMessageBoxPassesTheOneWrapper) {
+  static const std::regex kShow(R"(\bShowMessageBox\s*\()");
+  for (const SourceLine& line : SourceLines({".h", ".cpp"})) {
+    if (line.file.rfind("platform/", 0) == 0 || line.file == "package/message_box.cpp") continue;
+    EXPECT_FALSE(std::regex_search(line.text, kShow)) << "src/" << line.file << ":" << line.number << ": " << line.text;
+  }
+}
+
 TEST(SourceRulesTest, TheCheckerTellsUpwardIncludesFromDownwardOnes) {
   const struct {
     const char* file;

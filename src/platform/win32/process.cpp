@@ -1,4 +1,5 @@
 #include "platform/process.h"
+#include "platform/text.h"
 #include "platform/win32/win32.h"
 
 #include <shellapi.h>
@@ -27,21 +28,8 @@ std::string ProgramPath() {
 // The arguments as the classic runtime splits the command line: blanks separate them, double
 // quotes group, and the quotes themselves are dropped.
 std::vector<std::string> CommandLineArgs() {
-  std::vector<std::string> args;
-  const char* p = GetCommandLineA();
-  bool first = true;
-  while (*p) {
-    while (*p == ' ' || *p == '\t') ++p;
-    if (!*p) break;
-    std::string arg;
-    bool quoted = false;
-    for (; *p && (quoted || (*p != ' ' && *p != '\t')); ++p) {
-      if (*p == '"') quoted = !quoted;
-      else arg += *p;
-    }
-    if (!first) args.push_back(arg);
-    first = false;
-  }
+  std::vector<std::string> args = text::SplitArguments(GetCommandLineA());
+  if (!args.empty()) args.erase(args.begin());  // the program's own name
   return args;
 }
 
