@@ -11,6 +11,7 @@
 #include "platform/ui.h"
 #include "script/display_text.h"
 #include "script/ini_file.h"
+#include "script/install_scope.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
@@ -25,7 +26,7 @@ constexpr unsigned kAfterUninstallPause = 300;
 // The registered uninstaller's path; "" when the entry or its text value is missing.
 std::string RegisteredUninstaller() {
   platform::RegistryValue value =
-      platform::ReadRegistryValue(platform::RegistryRoot::LocalMachine, UninstallKeyPath(), "UninstallString");
+      platform::ReadRegistryValue(InstalledProgramsRoot(), UninstallKeyPath(), "UninstallString");
   return value.IsText() ? value.text : std::string();
 }
 
@@ -35,8 +36,7 @@ std::string RegisteredUninstaller() {
 std::string EarlierGroup(const std::string& folder) {
   // A log without the key reads as "", which is no group either.
   std::string group = IniFile(path::Join(folder, "Uninstall.ini")).ReadString("General", "ProgramGroupDir", "");
-  const std::string base = PlaceholderValue(SetupBool("AllUsersMenu") ? Placeholder::CommonProgramsMenu
-                                                                      : Placeholder::ProgramsMenu) + "\\";
+  const std::string base = PlaceholderValue(GroupMenu()) + "\\";
   group = text::ReplaceAllIgnoringCase(group, base, "");
   // A group still holding a drive was not below the menu.
   return group.size() > 2 && group[1] != ':' ? group : std::string();

@@ -3,8 +3,10 @@
 #include "package/exit_codes.h"
 #include "package/shutdown.h"
 #include "platform/process.h"
+#include "platform/token.h"
 #include "platform/ui.h"
 #include "script/display_text.h"
+#include "script/install_scope.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
@@ -16,8 +18,17 @@ namespace {
 
 constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
 
+// A per-user package started by the system account, as a deployment tool deploying per machine
+// starts it, would install into the system's own profile. Language files made before this
+// message have no text for it.
+constexpr char kPerUserAsSystem[] =
+    "%s installs for a single user, but it was started by the system account: it would be installed into the "
+    "system's own profile, where no user can use it.<#><#>Run the setup as the user it is for.";
+
 std::string Text(Message message, const std::string& argument = "") {
-  return FormatMessage(LangText(message), argument);
+  std::string text = LangText(message);
+  if (text.empty() && message == Message::PerUserAsSystem) text = kPerUserAsSystem;
+  return FormatMessage(text, argument);
 }
 
 [[noreturn]] void Fail(Message message, const std::string& argument = "") {
@@ -88,6 +99,7 @@ void CheckRequirements() {
   if (SetupBool("x64") && !IsWow64()) Fail(Message::Needs64Bit);
   if (!SetupBool(GetOSName().c_str())) Fail(Message::NeedsWindows, AllowedSystems());
   if (SetupBool("Admin") && !IsAdminOrPowerUser()) Fail(Message::NeedsAdministrator);
+  if (PerUserInstall() && platform::RunsAsSystemAccount()) Fail(Message::PerUserAsSystem, PlaceholderValue(Placeholder::AppName));
   if (SetupBool("Internet") && !IsInternetConnected()) Fail(Message::NeedsInternet);
   WaitForProgramToClose();
   static const Framework kFrameworks[] = {
