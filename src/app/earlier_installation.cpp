@@ -13,6 +13,7 @@
 #include "platform/ui.h"
 #include "script/display_text.h"
 #include "script/ini_file.h"
+#include "script/install_scope.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
@@ -27,7 +28,7 @@ constexpr unsigned kAfterUninstallPause = 300;
 // A text value of the installed-programs entry; "" when the entry or the value is missing.
 std::string RegisteredText(const char* name) {
   platform::RegistryValue value =
-      platform::ReadRegistryValue(platform::RegistryRoot::LocalMachine, UninstallKeyPath(), name);
+      platform::ReadRegistryValue(InstalledProgramsRoot(), UninstallKeyPath(), name);
   return value.IsText() ? value.text : std::string();
 }
 
@@ -46,8 +47,7 @@ void RunEarlierUninstaller(const std::string& uninstaller) {
 std::string EarlierGroup(const std::string& folder) {
   // A log without the key reads as "", which is no group either.
   std::string group = IniFile(path::Join(folder, "Uninstall.ini")).ReadString("General", "ProgramGroupDir", "");
-  const std::string base = PlaceholderValue(SetupBool("AllUsersMenu") ? Placeholder::CommonProgramsMenu
-                                                                      : Placeholder::ProgramsMenu) + "\\";
+  const std::string base = PlaceholderValue(GroupMenu()) + "\\";
   group = text::ReplaceAllIgnoringCase(group, base, "");
   // A group still holding a drive was not below the menu.
   return group.size() > 2 && group[1] != ':' ? group : std::string();

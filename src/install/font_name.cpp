@@ -94,14 +94,23 @@ std::string FontListName(const std::string& path) {
 }
 
 constexpr int kFontsFolderId = 20;  // CSIDL_FONTS, the folder of <FontsDir>
+constexpr unsigned kFirstPerUserFontsBuild = 17763;  // Windows 10 1809
 
 const char kFontsKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 
-FontsKeyValue FontsKeyValueOf(const std::string& path) {
+FontsKeyValue FontsKeyValueOf(const std::string& path, bool forUser) {
   const std::string fileName = path.substr(path.find_last_of('\\') + 1);
-  FontsKeyValue value{FontListName(path), path};
+  FontsKeyValue value{forUser ? platform::RegistryRoot::CurrentUser : platform::RegistryRoot::LocalMachine,
+                      FontListName(path), path};
   if (value.name.empty()) value.name = fileName.substr(0, fileName.find_last_of('.'));  // not an outline font
+  if (forUser) return value;  // the user's Fonts key names each file by its full path
   const std::string fontsFolder = path::WithoutTrailingBackslash(platform::ShellFolder(kFontsFolderId));
   if (!fontsFolder.empty() && text::SameText(path::FolderOf(path), fontsFolder)) value.data = fileName;
   return value;
+}
+
+bool PerUserFontsSupported() {
+  platform::KernelVersion version;
+  if (!platform::ReadKernelVersion(version)) return false;
+  return version.major > 10 || (version.major == 10 && version.build >= kFirstPerUserFontsBuild);
 }

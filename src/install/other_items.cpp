@@ -16,19 +16,23 @@
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "script/install_scope.h"
 #include "script/list_entry.h"
 #include "script/placeholders.h"
 
 namespace {
 
 // The font is added to the running session, which forgets it at the next sign-in; its value
-// in the Fonts key has Windows load it at every start.
+// in the Fonts key has Windows load it at every start. A per-user installation registers it in
+// the user's Fonts key, which Windows before 10 1809 never reads.
 void RegisterFont(const std::string& file, bool keep) {
+  const bool forUser = PerUserInstall();
+  if (forUser && !PerUserFontsSupported()) return ReportItemFailure(Message::FontError, file);
   if (!platform::AddFontFile(file)) return ReportItemFailure(Message::FontError, file);
   platform::BroadcastFontChange();
-  const FontsKeyValue value = FontsKeyValueOf(file);
+  const FontsKeyValue value = FontsKeyValueOf(file, forUser);
   platform::WritableRegistryKey key;
-  if (!key.Create(platform::RegistryRoot::LocalMachine, kFontsKey) || !key.WriteString(value.name, value.data))
+  if (!key.Create(value.root, kFontsKey) || !key.WriteString(value.name, value.data))
     return ReportItemFailure(Message::FontError, file);
   if (!keep) LogUninstallItem("Fonts", file);
 }

@@ -6,6 +6,7 @@
 #include "platform/system.h"
 #include "platform/ui.h"
 #include "script/display_text.h"
+#include "script/install_scope.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
@@ -73,8 +74,7 @@ std::string UninstallKeyPath() { return kUninstallKeyPrefix + PlaceholderValue(P
 void RegisterUninstallEntry(const std::string& installFolder) {
   const std::string keyPath = UninstallKeyPath();
   platform::WritableRegistryKey key;
-  if (!key.Create(platform::RegistryRoot::LocalMachine, keyPath) || !WriteEntryValues(key, installFolder) ||
-      !key.Close())
-    ReportItemFailure(Message::UninstallEntryError, "HKEY_LOCAL_MACHINE\\" + keyPath);
-  LogUninstallItem("RegistryKeys", "HKEY_LOCAL_MACHINE*?" + keyPath);
+  if (!key.Create(InstalledProgramsRoot(), keyPath) || !WriteEntryValues(key, installFolder) || !key.Close())
+    ReportItemFailure(Message::UninstallEntryError, InstalledProgramsRootName() + ("\\" + keyPath));
+  LogUninstallItem("RegistryKeys", InstalledProgramsRootName() + ("*?" + keyPath));
 }

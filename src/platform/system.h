@@ -12,6 +12,14 @@ struct OsVersion {
 constexpr unsigned kPlatformNt = 2;
 bool ReadOsVersion(OsVersion& version);  // false (version untouched) when the system does not tell
 
+// The version with its build number as the kernel tells it: unlike the version above it is not
+// an older Windows's to a program whose manifest does not name the newer one. False (version
+// untouched) when the system does not tell (the 9x family).
+struct KernelVersion {
+  unsigned major = 0, minor = 0, build = 0;
+};
+bool ReadKernelVersion(KernelVersion& version);
+
 // Whether the system reports an Internet connection, of any kind.
 bool InternetConnected();
 

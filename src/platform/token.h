@@ -24,4 +24,8 @@ struct TokenGroup {
 // False (groups empty) when the token or its groups cannot be read.
 bool ReadTokenGroups(std::vector<TokenGroup>& groups);
 
+// Whether the process runs as the system account (LocalSystem, S-1-5-18), as a deployment tool's
+// service starts programs. False when it cannot tell.
+bool RunsAsSystemAccount();
+
 }  // namespace platform

@@ -16,7 +16,7 @@ enum class Message : int {
   NeedsAcrobatReader = 9, NeedsJava = 10, AlreadyInstalled = 11, FileExists = 12, FolderError = 13,
   FileError = 14, UninstallEntryError = 15, ShortcutError = 16, RegistryKeyError = 17,
   RegistryValueError = 18, IniValueError = 19, AssociationError = 20, FontError = 21,
-  ServerRegistrationError = 22, TypeLibraryError = 23,
+  ServerRegistrationError = 22, TypeLibraryError = 23, PerUserAsSystem = 24,
 };
 
 // The text of a section's numbered key in the chosen language; "" when it is missing.

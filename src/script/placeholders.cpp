@@ -7,6 +7,7 @@
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/text.h"
+#include "script/install_scope.h"
 #include "script/languages.h"
 #include "script/setup_ini.h"
 #include "script/user_choices.h"
@@ -111,8 +112,7 @@ bool SetupValue(Placeholder placeholder, std::string& value) {
     case P::InstallDir: value = Choices.installFolder; break;
     case P::UserProfile: value = path::FolderOf(PlaceholderValue(P::Desktop)); break;
     case P::ProgramGroup:
-      value = PlaceholderValue(SetupBool("AllUsersMenu") ? P::CommonProgramsMenu : P::ProgramsMenu) + "\\" +
-              Choices.programGroup;
+      value = PlaceholderValue(GroupMenu()) + "\\" + Choices.programGroup;
       break;
     case P::AppName: value = SetupString("AppName"); break;
     case P::AppVersion: value = SetupString("AppVersion"); break;

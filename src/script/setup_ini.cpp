@@ -42,6 +42,8 @@ const std::vector<SetupKey>& SetupKeys() {
       {"Java", B, "0"}, {"JavaVersion", S, "1.2"}, {"LinkJR", S, ""},
       // Destination and group
       {"InstallationPath", S, ""}, {"ProgramGroup", S, ""}, {"AllUsersMenu", B, "0"},
+      // For the user who runs the setup, without administrator rights
+      {"PerUser", B, "0"},
       // Files
       {"FilesCount", I, "0"}, {"FilesSize", I, "0"},
       // Uninstallation

@@ -5,8 +5,10 @@
 #include "package/message_box.h"
 #include "package/shutdown.h"
 #include "platform/process.h"
+#include "platform/token.h"
 #include "platform/ui.h"
 #include "script/display_text.h"
+#include "script/install_scope.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
@@ -18,8 +20,17 @@ namespace {
 
 constexpr int kShowNormal = 1;  // SW_SHOWNORMAL
 
+// A per-user package started by the system account, as a deployment tool deploying per machine
+// starts it, would install into the system's own profile. Language files made before this
+// message have no text for it.
+constexpr char kPerUserAsSystem[] =
+    "%s installs for a single user, but it was started by the system account: it would be installed into the "
+    "system's own profile, where no user can use it.<#><#>Run the setup as the user it is for.";
+
 std::string Text(Message message, const std::string& argument = "") {
-  return FormatMessage(LangText(message), argument);
+  std::string text = LangText(message);
+  if (text.empty() && message == Message::PerUserAsSystem) text = kPerUserAsSystem;
+  return FormatMessage(text, argument);
 }
 
 [[noreturn]] void Fail(Message message, const std::string& argument = "") {
@@ -41,9 +52,9 @@ std::string AllowedSystems() {
 }
 
 // The verdict logged; a requirement not met ends the setup.
-void Require(const std::string& requirement, bool met, Message message) {
+void Require(const std::string& requirement, bool met, Message message, const std::string& argument = "") {
   LogLine({"Requirement ", requirement, (met ? ": met" : ": not met")});
-  if (!met) Fail(message, message == Message::NeedsWindows ? AllowedSystems() : "");
+  if (!met) Fail(message, message == Message::NeedsWindows ? AllowedSystems() : argument);
 }
 
 // Asks until the program has ended; the keys are read anew for every question.
@@ -101,6 +112,9 @@ void CheckRequirements() {
   const std::string system = GetOSName();
   Require(system, SetupBool(system.c_str()), Message::NeedsWindows);
   if (SetupBool("Admin")) Require("administrator rights", IsAdminOrPowerUser(), Message::NeedsAdministrator);
+  if (PerUserInstall())
+    Require("a user's own account (not the system account)", !platform::RunsAsSystemAccount(),
+            Message::PerUserAsSystem, PlaceholderValue(Placeholder::AppName));
   if (SetupBool("Internet")) Require("Internet connection", IsInternetConnected(), Message::NeedsInternet);
   WaitForProgramToClose();
   static const Framework kFrameworks[] = {

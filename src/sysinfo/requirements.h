@@ -4,11 +4,12 @@
 
 #include "package/message_box.h"
 
-// Checks, in this order: 64-bit Windows, the Windows family, administrative rights, the Internet
-// connection, a program that must be closed, then the .NET Framework, Internet Explorer,
-// Acrobat Reader and the Java runtime. Returns when every requirement is met. Otherwise shows
-// why and ends the process: ExitCode::RequirementNotMet, also after offering a framework's
-// download; ExitCode::CancelledBeforeInstall when the user cancels instead of closing the program.
+// Checks, in this order: 64-bit Windows, the Windows family, administrative rights, a per-user
+// package not started by the system account, the Internet connection, a program that must be
+// closed, then the .NET Framework, Internet Explorer, Acrobat Reader and the Java runtime. Returns
+// when every requirement is met. Otherwise shows why and ends the process:
+// ExitCode::RequirementNotMet, also after offering a framework's download;
+// ExitCode::CancelledBeforeInstall when the user cancels instead of closing the program.
 void CheckRequirements();
 
 // A start-up question or warning: the text with the caption "Setup - " + AppTitle, the warning

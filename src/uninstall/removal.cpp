@@ -78,16 +78,19 @@ void UnregisterServers(Removal& removal) {
       Left(removal, file, "its type library registration could not be removed");
 }
 
-// The session forgets the font; its value in the Fonts key goes while it still names the file.
+// The session forgets the font; its value in the Fonts key goes while it still names the file:
+// in the machine's key, or in the user's, where a per-user installation wrote it.
 void RemoveFonts(Removal& removal) {
   bool removed = false;
   for (const std::string& file : removal.log.ReadSectionValues("Fonts")) {
     removed = platform::RemoveFontFile(file) || removed;
-    const FontsKeyValue value = FontsKeyValueOf(file);
-    const platform::RegistryValue stored = platform::ReadRegistryValue(RegistryRoot::LocalMachine, kFontsKey, value.name);
-    if (stored.type == platform::RegistryType::String && text::SameText(stored.text, value.data) &&
-        !platform::DeleteRegistryValue(RegistryRoot::LocalMachine, kFontsKey, value.name))
-      Left(removal, file, "its Fonts value could not be deleted");
+    for (const bool forUser : {false, true}) {
+      const FontsKeyValue value = FontsKeyValueOf(file, forUser);
+      const platform::RegistryValue stored = platform::ReadRegistryValue(value.root, kFontsKey, value.name);
+      if (stored.type == platform::RegistryType::String && text::SameText(stored.text, value.data) &&
+          !platform::DeleteRegistryValue(value.root, kFontsKey, value.name))
+        Left(removal, file, "its Fonts value could not be deleted");
+    }
   }
   if (removed) platform::BroadcastFontChange();
 }

@@ -9,6 +9,7 @@
 #include "package/message_box.h"
 #include "platform/ui.h"
 #include "script/display_text.h"
+#include "script/install_scope.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
 #include "script/setup_ini.h"
@@ -112,8 +113,7 @@ void FillGroupList() {
   const std::string group = ExpandPlaceholders(SetupString("ProgramGroup"));
   ComboBox& list = Form1.ComboBox1;
   list.Items = {group};
-  const std::string menu =
-      PlaceholderValue(SetupBool("AllUsersMenu") ? Placeholder::CommonProgramsMenu : Placeholder::ProgramsMenu);
+  const std::string menu = PlaceholderValue(GroupMenu());
   // A Programs menu the system does not name is not looked for in the current folder.
   if (!menu.empty())
     for (const platform::FolderEntry& entry : platform::ListFolder(path::Join(menu, "*")))

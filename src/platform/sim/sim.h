@@ -94,6 +94,7 @@ struct State {
   // The system's version (Windows 7 unless a test says otherwise), whether the setup runs on
   // 64-bit Windows (or the query fails), and its Internet connection.
   platform::OsVersion osVersion{6, 1, platform::kPlatformNt};
+  unsigned osBuild = 7601;  // the kernel's build number (ReadKernelVersion)
   bool osVersionReadable = true;
   platform::Wow64Answer wow64 = platform::Wow64Answer::No;
   bool internetConnected = true;
@@ -104,6 +105,7 @@ struct State {
   bool checkTokenMembershipPresent = true;
   bool checkTokenMembershipFails = false;
   bool tokenGroupsReadable = true;
+  bool systemAccount = false;  // the process runs as LocalSystem
 
   // The processes a snapshot lists (entries as the system's family names them); false
   // processSnapshotWorks makes every snapshot fail.

@@ -9,6 +9,13 @@ bool ReadOsVersion(OsVersion& version) {
   return true;
 }
 
+bool ReadKernelVersion(KernelVersion& version) {
+  const sim::State& machine = sim::Machine();
+  if (!machine.osVersionReadable || machine.osVersion.platformId != kPlatformNt) return false;
+  version = KernelVersion{machine.osVersion.major, machine.osVersion.minor, machine.osBuild};
+  return true;
+}
+
 bool InternetConnected() { return sim::Machine().internetConnected; }
 
 // Windows-1252, the code page of western systems: its small letters beyond ASCII become capitals

@@ -22,4 +22,6 @@ bool ReadTokenGroups(std::vector<TokenGroup>& groups) {
   return true;
 }
 
+bool RunsAsSystemAccount() { return sim::Machine().systemAccount; }
+
 }  // namespace platform

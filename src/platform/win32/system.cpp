@@ -16,6 +16,22 @@ bool ReadOsVersion(OsVersion& version) {
   return true;
 }
 
+bool ReadKernelVersion(KernelVersion& version) {
+  using GetVersionFunction = LONG(WINAPI*)(OSVERSIONINFOW*);
+  const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+  const auto get = ntdll ? reinterpret_cast<GetVersionFunction>(
+                               reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")))
+                         : nullptr;
+  OSVERSIONINFOW info;
+  ZeroMemory(&info, sizeof info);
+  info.dwOSVersionInfoSize = sizeof info;
+  if (!get || get(&info) != 0) return false;
+  version.major = info.dwMajorVersion;
+  version.minor = info.dwMinorVersion;
+  version.build = info.dwBuildNumber;
+  return true;
+}
+
 bool InternetConnected() {
   // wininet.dll is no library every process has loaded: it is taken from the system folder,
   // never from beside setup.exe, and only by a script that asks for a connection.

@@ -70,4 +70,19 @@ bool ReadTokenGroups(std::vector<TokenGroup>& groups) {
   return read;
 }
 
+bool RunsAsSystemAccount() {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+  DWORD buffer[32];  // a TOKEN_USER with its SID, DWORD-aligned; a longer SID is no LocalSystem
+  DWORD size = 0;
+  const bool read = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &size);
+  CloseHandle(token);
+  if (!read) return false;
+  PSID sid = reinterpret_cast<const TOKEN_USER*>(buffer)->User.Sid;
+  SID_IDENTIFIER_AUTHORITY nt = NtAuthority();
+  return IsValidSid(sid) && *GetSidSubAuthorityCount(sid) == 1 &&
+         *GetSidSubAuthority(sid, 0) == SECURITY_LOCAL_SYSTEM_RID &&
+         std::memcmp(GetSidIdentifierAuthority(sid), &nt, sizeof nt) == 0;
+}
+
 }  // namespace platform
