@@ -4,7 +4,8 @@
 # with English.lng and Russian.lng starts in English. On the user page a typed name replaces
 # the registered owner and is still there after Next and Back; with ProgramGroup empty,
 # ticking "Don't create a Program Group" and Next reaches the ready page, which names no
-# group, and Back finds the box still ticked. Screenshots of the pages (pages-DPI/NAME.png).
+# group, and Back finds the box still ticked; a group typed then stays, greyed, while the box
+# is ticked and is there when it is unticked. Screenshots of the pages (pages-DPI/NAME.png).
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 source "$ZX_LIB_DIR/wizard-walk.sh"
 zx_begin
@@ -93,6 +94,9 @@ for dpi in 96 144; do
     "click #$wiz_next" "wait #$wiz_p5 visible" "click #$wiz_no_group" "wait #$wiz_group disabled" @group \
     "click #$wiz_next" "wait #$wiz_p6 visible" @ready \
     "click #$wiz_back" "wait #$wiz_p5 visible" "wait #$wiz_no_group checked" "wait #$wiz_group disabled" \
+    "click #$wiz_no_group" "wait #$wiz_group enabled" "type #$wiz_group Wren Tools" \
+    "click #$wiz_no_group" "wait #$wiz_group disabled" "wait #$wiz_group text=Wren Tools" @group-typed \
+    "click #$wiz_no_group" "wait #$wiz_group enabled" "wait #$wiz_group text=Wren Tools" \
     "click #$wiz_back" "wait #$wiz_p3 visible" "wait #$wiz_user text=Grace Hopper" @user-again \
     "click #$wiz_cancel"
   zx_run "choices-$dpi.log" --answer "&Yes" --window TForm1 "${run[@]}" -- choices.exe
@@ -105,7 +109,7 @@ for dpi in 96 144; do
   memo=$(awk '/^window caption=/{n++} n==4' "choices-$dpi.log" | grep "^control $wiz_memo ")
   [[ "$memo" == *'Destination directory:'* ]] || zx_fail "the ready page lacks its summary: $memo"
   [[ "$memo" != *'Start Menu folder:'* ]] || zx_fail "the ready page names a group: $memo"
-  zx_expect_eq "the name field after Back" "Grace Hopper" "$(awk '/^window caption=/{n++} n==5' "choices-$dpi.log" |
+  zx_expect_eq "the name field after Back" "Grace Hopper" "$(awk '/^window caption=/{n++} n==6' "choices-$dpi.log" |
     grep "^control $wiz_user " | sed 's/.* checked=[-01] "\(.*\)"$/\1/')"
   zx_expect_no_workdir
 

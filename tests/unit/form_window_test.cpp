@@ -109,6 +109,17 @@ TEST(FormWindowTest, TheUserWalksFromStartUpToFinishOnTheWindow) {
   EXPECT_FALSE(platform::FolderExists(WorkDir));
 }
 
+// A first page's field is made when the window first shows; it has the focus then.
+TEST(FormWindowTest, AFirstPagesFieldHasTheFocusWhenTheWindowShows) {
+  fixture::WriteWizard("DialogUserInfo=1\nInfoUserName=1\nDialogReady=1\n");
+  Then([] {
+    EXPECT_EQ(sim::Machine().window.focus, kEUser);
+    sim::PressCloseBox();
+  });
+  sim::Machine().answers = {platform::Answer::Yes};
+  EXPECT_EQ(RunSetupToEnd(), 3);
+}
+
 // The first page is set up before the window is shown, so its first drawing is that page, not
 // the design's state.
 TEST(FormWindowTest, TheWindowIsFirstDrawnWithTheFirstPage) {

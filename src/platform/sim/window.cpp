@@ -195,7 +195,7 @@ bool LoadControlRichText(int control, const std::string& path) {
 }
 
 void FocusControl(int control) {
-  if (sim::Reachable(control)) Win().focus = control;
+  if (Live(control) && sim::Reachable(control)) Win().focus = control;  // as the real window: made ones only
 }
 
 int FocusedControl() { return Win().open ? Win().focus : -1; }
