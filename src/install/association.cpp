@@ -3,24 +3,17 @@
 #include <vector>
 
 #include "install/item_kit.h"
+#include "install/replaced_values.h"
 #include "install/run_state.h"
 #include "install/uninstall_log.h"
+#include "install/value_record.h"
 #include "platform/desktop.h"
 #include "platform/registry.h"
 #include "script/list_entry.h"
 #include "script/placeholders.h"
 
-namespace {
-
-// A key's default value below HKEY_CLASSES_ROOT, the key created when missing.
-bool WriteDefaultValue(const std::string& key, const std::string& value) {
-  platform::WritableRegistryKey opened;
-  return opened.Create(platform::RegistryRoot::ClassesRoot, key) && opened.WriteString("", value);
-}
-
-}  // namespace
-
 void CreateAssociation(const std::string& entry) {
+  using platform::RegistryRoot;
   const std::vector<std::string> fields = SplitEntry(entry, kListSeparator);
   if (fields.size() != 5) return;
   const std::string& extension = fields[0];
@@ -29,21 +22,47 @@ void CreateAssociation(const std::string& entry) {
   const std::string iconFile = ExpandPlaceholders(fields[3]);
 
   const std::string type = extension + "file";
+  struct Value {
+    std::string key, data;
+    bool ownKey = false;      // made here or by an earlier installation: its values go with it
+    bool keyExisted = false;
+    std::string earlier = "";  // the log's text of the value replaced under a key taken over
+  };
+  Value values[] = {{"." + extension, type},
+                    {type, description},
+                    {type + "\\DefaultIcon", iconFile.empty() ? program + ",0" : iconFile + "," + fields[4]},
+                    {type + "\\shell", ""},
+                    {type + "\\shell\\open", ""},
+                    {type + "\\shell\\open\\command", "\"" + program + "\" \"%1\""}};
   // A key that was there before (a system association taken over, such as txt and txtfile) is
-  // not this product's to remove: only the keys made here are recorded.
-  const bool extensionIsNew = !platform::RegistryKeyExists(platform::RegistryRoot::ClassesRoot, "." + extension);
-  const bool typeIsNew = !platform::RegistryKeyExists(platform::RegistryRoot::ClassesRoot, type);
-  const bool written = WriteDefaultValue("." + extension, type) && WriteDefaultValue(type, description) &&
-                       WriteDefaultValue(type + "\\DefaultIcon",
-                                         iconFile.empty() ? program + ",0" : iconFile + "," + fields[4]) &&
-                       WriteDefaultValue(type + "\\shell\\open\\command", "\"" + program + "\" \"%1\"");
+  // not this product's to remove: only the keys made here are recorded, and the values replaced
+  // under a key taken over are recorded with what they were, to come back at uninstallation.
+  for (Value& value : values) {
+    value.keyExisted = platform::RegistryKeyExists(RegistryRoot::ClassesRoot, value.key);
+    const bool top = &value - values < 2;
+    value.ownKey = top ? !value.keyExisted || UninstallIni.Holds("RegistryKeys", "HKEY_CLASSES_ROOT*?" + value.key)
+                       : values[1].ownKey;
+    if (!value.ownKey && !value.data.empty())
+      value.earlier = EarlierValue("", "", platform::ReadRegistryValue(RegistryRoot::ClassesRoot, value.key, ""));
+  }
+  bool written = true;
+  for (const Value& value : values)
+    if (written && !value.data.empty()) {
+      platform::WritableRegistryKey opened;
+      written = opened.Create(RegistryRoot::ClassesRoot, value.key) && opened.WriteString("", value.data);
+    }
   if (!written) {
     ReportItemFailure(Message::AssociationError, "." + extension);
     return;
   }
   AssociationsWritten = true;
-  if (extensionIsNew) LogUninstallItem("RegistryKeys", "HKEY_CLASSES_ROOT*?." + extension);
-  if (typeIsNew) LogUninstallItem("RegistryKeys", "HKEY_CLASSES_ROOT*?" + type);
+  for (const Value& value : values) {
+    const std::string recorded = "HKEY_CLASSES_ROOT*?" + value.key;
+    if (!value.keyExisted && (&value - values < 2 || !values[1].ownKey)) LogUninstallItem("RegistryKeys", recorded);
+    if (!value.ownKey && !value.data.empty())
+      RecordReplacedValue(kReplacedRegistryValues, recorded + "*?",
+                          platform::ReadRegistryValue(RegistryRoot::ClassesRoot, value.key, ""), value.earlier);
+  }
   FinishItem();
 }
 

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "install/item_kit.h"
+#include "install/replaced_values.h"
 #include "install/uninstall_log.h"
+#include "install/value_record.h"
 #include "platform/files.h"
 #include "platform/path.h"
 #include "platform/profile.h"
@@ -24,9 +26,33 @@ void WriteIniValue(const std::string& entry) {
   std::string file = fields[0];
   if (file.find_first_of("\\/") == std::string::npos) file = path::Join(platform::WindowsFolder(), file);
 
-  if (remove && !platform::FileExists(file)) LogUninstallItem("Files", file);
-  if (IniFile(file).ValueExists(section, key) && !overwrite) return;
-  if (!platform::WriteProfileValue(file, section, key, value)) ReportItemFailure(Message::IniValueError, file + "<#>" + key);
-  else if (remove) LogUninstallItem("INIValues", file + "*?" + section + "*?" + key);
+  // A path that is not absolute once expanded (an empty placeholder before "\\x.ini") would
+  // write relative to the current folder or drive.
+  if (!path::IsAbsolute(file)) return ReportItemFailure(Message::IniValueError, file + "<#>" + key);
+
+  const bool newFile = !platform::FileExists(file);
+  const IniFile ini(file);
+  const bool exists = ini.ValueExists(section, key);
+  if (exists && !overwrite) return;
+  // A value that was there comes back at uninstallation: what it was is recorded. One a reader
+  // may have got cut (2,047 characters) cannot be put back.
+  const std::string id = file + "*?" + section + "*?" + key;
+  std::string earlier;
+  if (remove && exists) {
+    platform::RegistryValue before;
+    before.type = platform::RegistryType::String;
+    before.text = ini.ReadString(section, key, "");
+    if (before.text.size() < kIniValueLimit) earlier = EarlierValue("INIValues", id, before);
+  }
+  if (!platform::WriteProfileValue(file, section, key, value)) {
+    ReportItemFailure(Message::IniValueError, file + "<#>" + key);
+  } else if (remove) {
+    // Only a file this write made is the installation's to delete.
+    if (newFile) LogUninstallItem("Files", file);
+    platform::RegistryValue written;
+    written.type = platform::RegistryType::String;
+    written.text = ini.ReadString(section, key, "");
+    if (!exists || RecordReplacedValue(kReplacedIniValues, id, written, earlier)) LogUninstallItem("INIValues", id);
+  }
   FinishItem();
 }

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "install/item_kit.h"
+#include "install/replaced_values.h"
 #include "install/uninstall_log.h"
+#include "install/value_record.h"
 #include "platform/registry.h"
 #include "platform/string_index.h"
 #include "platform/text.h"
@@ -53,18 +55,11 @@ bool KeptByAnotherEntry(const std::string& rootName, const std::string& key) {
   return KeptKeys.Contains(KeyId(rootName, key));
 }
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // BINARY data: while two characters remain, they give the next byte, and three characters are
 // consumed (the third is the separator, whatever it is: "0A0B0C" gives 0A and B0).
 bool ReadBinary(const std::string& data, std::string& bytes) {
   for (size_t i = 0; i + 2 <= data.size(); i += 3) {
-    const int high = HexDigit(data[i]), low = HexDigit(data[i + 1]);
+    const int high = text::HexDigit(data[i]), low = text::HexDigit(data[i + 1]);
     if (high < 0 || low < 0 || bytes.size() == kBinaryLimit) return false;
     bytes += char(high << 4 | low);
   }
@@ -108,10 +103,17 @@ void WriteRegistryEntry(const std::string& entry) {
 
   platform::WritableRegistryKey opened;
   opened.Open(root, keyPath);  // a key that does not open has no value, and its write fails
-  if (opened.ValueExists(valueName) && !overwrite) return;
+  const bool exists = opened.ValueExists(valueName);
+  if (exists && !overwrite) return;
+  // A value that was there comes back at uninstallation: what it was is recorded.
+  const std::string id = rootName + "*?" + keyPath + "*?" + valueName;
+  const std::string earlier =
+      remove && exists ? EarlierValue("RegistryValues", id, platform::ReadRegistryValue(root, keyPath, valueName)) : "";
   if (!WriteValue(opened, valueName, fields[3], data))
     return ReportItemFailure(Message::RegistryValueError, rootName + "\\" + key + ": " + valueName);
-  if (remove) LogUninstallItem("RegistryValues", rootName + "*?" + keyPath + "*?" + valueName);
+  if (remove && (!exists || RecordReplacedValue(kReplacedRegistryValues, id,
+                                                platform::ReadRegistryValue(root, keyPath, valueName), earlier)))
+    LogUninstallItem("RegistryValues", id);
   opened.Close();
   FinishItem();
 }

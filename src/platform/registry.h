@@ -67,6 +67,7 @@ class WritableRegistryKey {
   bool IsOpen() const { return handle_ != kClosed; }
   // A REG_SZ value ("" names the key's default value); false when the write is refused.
   bool WriteString(const std::string& name, const std::string& text);
+  bool WriteExpandString(const std::string& name, const std::string& text);  // REG_EXPAND_SZ
   bool WriteDword(const std::string& name, uint32_t number);  // REG_DWORD
   bool WriteBinary(const std::string& name, const std::string& bytes);  // REG_BINARY, any length
   // Whether the key holds a value `name`, of any type; false when it is not open.

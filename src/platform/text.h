@@ -12,6 +12,8 @@ namespace text {
 inline char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
 
 std::string Lower(std::string s);
+// The value of a hexadecimal digit of either case; -1 for any other character.
+int HexDigit(char c);
 bool SameText(const std::string& a, const std::string& b);  // equal without regard to case
 // Replaces every occurrence of `from` (not empty) by `to`.
 std::string ReplaceAll(const std::string& s, const std::string& from, const std::string& to);

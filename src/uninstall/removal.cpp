@@ -17,6 +17,7 @@
 #include "platform/text.h"
 #include "script/list_entry.h"
 #include "uninstall/protected_paths.h"
+#include "uninstall/put_back.h"
 
 namespace {
 
@@ -119,8 +120,10 @@ void ClearDesktop(Removal& removal) {
 }
 
 void RemoveIniValues(Removal& removal) {
+  const StringIndex putBack = PutBackIniValues(removal);
   for (const std::string& entry : removal.log.ReadSectionValues("INIValues")) {
     const std::vector<std::string> fields = Fields(entry);
+    if (putBack.Contains(ValueId(fields))) continue;
     if (fields.size() != 3 || !path::IsAbsolute(fields[0])) {
       Left(removal, entry, "not an INI value of an absolute file");
       continue;
@@ -132,9 +135,11 @@ void RemoveIniValues(Removal& removal) {
 }
 
 void RemoveRegistryValues(Removal& removal) {
+  const StringIndex putBack = PutBackRegistryValues(removal);
   for (const std::string& entry : removal.log.ReadSectionValues("RegistryValues")) {
     // A default value ends in its empty name, which the split drops.
     const std::vector<std::string> fields = Fields(entry);
+    if (putBack.Contains(ValueId(fields))) continue;
     RegistryRoot root;
     if (fields.size() < 2 || fields.size() > 3 || !RootNamed(fields[0], root) || IsProtectedKey(root, fields[1]) ||
         !platform::DeleteRegistryValue(root, fields[1], fields.size() == 3 ? fields[2] : ""))

@@ -67,12 +67,18 @@ TEST_F(IniValueTest, ARefusedWriteIsReportedWithFileAndKeyAndStillPauses) {
   sim::Machine().refusedWrites = {"C:\\App\\new.ini"};
   WriteIniValue("C:\\App\\new.ini*?Main*?Key*?v*?No*?Yes");
   WriteIniValue("C:\\Missing\\x.ini*?Main*?Key*?v*?No*?No");
+  // A placeholder that expands to nothing leaves a path relative to the current drive.
+  Choices.installFolder.clear();
+  WriteIniValue("<InstallDir>\\x.ini*?Main*?Key*?v*?No*?Yes");
   EXPECT_EQ(fixture::BoxTexts(), (std::vector<std::string>{"Error writing INI value:\r\nC:\\App\\locked.ini\r\nKey",
                                                            "Error writing INI value:\r\nC:\\App\\new.ini\r\nKey",
-                                                           "Error writing INI value:\r\nC:\\Missing\\x.ini\r\nKey"}));
+                                                           "Error writing INI value:\r\nC:\\Missing\\x.ini\r\nKey",
+                                                           "Error writing INI value:\r\n\\x.ini\r\nKey"}));
   EXPECT_TRUE(InstallErrors);
-  // A new file is recorded before the write, whatever the write does.
-  EXPECT_EQ(Logged("Files"), std::vector<std::string>{"C:\\App\\new.ini"});
+  // A new file is recorded only once a write made it: the uninstaller would delete whatever
+  // another program put there later.
+  EXPECT_TRUE(Logged("Files").empty());
+  EXPECT_FALSE(platform::FileExists("C:\\x.ini"));
   EXPECT_TRUE(Logged("INIValues").empty());
   EXPECT_EQ(sim::ReadFile("C:\\App\\locked.ini"), "[Main]\r\n");
   EXPECT_FALSE(platform::FileExists("C:\\App\\new.ini"));

@@ -3,7 +3,7 @@
 // it must never remove, and a log it cannot use.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,8 +13,10 @@
 #include "fresh_process.h"
 #include "install_fixture.h"
 #include "platform/files.h"
+#include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/sim/sim.h"
+#include "script/ini_file.h"
 #include "uninstall/uninstall_run.h"
 #include "uninstall/uninstaller.h"
 
@@ -349,29 +351,31 @@ TEST_F(Uninstall, AUsersFileKeepsItsFolder) {
   EXPECT_FALSE(platform::FileExists("C:\\App\\Uninstall.exe"));
 }
 
-// An installation of `files` files, ten to a folder, removed silently: the seconds it took.
+// An installation of `files` files, five to a folder, removed silently: the processor seconds
+// it took (the machine's other work counts less than in the time that passes).
 // Every file and folder must be gone and the run must end with 0.
 double SecondsToRemove(int files) {
   fixture::FreshProcess();
   std::string folders = "[Folders]\r\n0=C:\\App\r\n", listed = "[Files]\r\n";
+  // Made by the host: the simulation would look for each new name in its whole folder.
+  fs::create_directories(sim::HostPath("C:\\App"));
+  const std::string app = sim::HostPath("C:\\App");
   for (int i = 0; i < files; ++i) {
-    const std::string folder = "C:\\App\\d" + std::to_string(i / 10);
-    if (i % 10 == 0) {
-      folders += std::to_string(i / 10 + 1) + "=" + folder + "\r\n";
-      fs::create_directories(sim::HostPath(folder));
+    const std::string folder = "d" + std::to_string(i / 5), name = "f" + std::to_string(i) + ".dat";
+    if (i % 5 == 0) {
+      folders += std::to_string(i / 5 + 1) + "=C:\\App\\" + folder + "\r\n";
+      fs::create_directory(app + "/" + folder);
     }
-    const std::string name = "f" + std::to_string(i) + ".dat";
-    listed += std::to_string(i) + "=" + folder + "\\" + name + "\r\n";
-    // Written by the host: the simulation would look for each new name in its whole folder.
-    std::ofstream(sim::HostPath(folder) + "/" + name) << "x";
+    listed += std::to_string(i) + "=C:\\App\\" + folder + "\\" + name + "\r\n";
+    std::ofstream(app + "/" + folder + "/" + name) << "x";
   }
   sim::WriteFile("C:\\App\\Uninstall.ini", std::string(kMessages) + "[General]\r\nInstallDir=C:\\App\r\n" + folders + listed);
   sim::Machine().programPath = "C:\\Temp\\ZXTMP001\\Uninstall.exe";
-  const auto start = std::chrono::steady_clock::now();
+  const std::clock_t start = std::clock();
   EXPECT_EQ(RunUninstall(UninstallRequest{"C:\\App", true, "C:\\Temp\\ZXTMP001"}), ExitCode::Completed);
-  const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+  const double taken = double(std::clock() - start) / CLOCKS_PER_SEC;
   EXPECT_FALSE(platform::FolderExists("C:\\App")) << files;
-  return taken.count();
+  return taken;
 }
 
 // Every section is read whole: past the 16,384 characters of a key list (about 3,500
@@ -471,19 +475,76 @@ TEST(UninstallTest, AnotherProductsKeyUnderTheSameVendorKeyStays) {
   EXPECT_TRUE(platform::RegistryKeyExists(RegistryRoot::CurrentUser, "Software"));
 }
 
-TEST(UninstallTest, ATakenOverSystemAssociationIsNotWiped) {
-  fixture::FreshProcess();
-  sim::SetRegistryString(RegistryRoot::ClassesRoot, ".txt", "", "txtfile");
-  sim::SetRegistryString(RegistryRoot::ClassesRoot, "txtfile\\shell\\open\\command", "", "notepad.exe \"%1\"");
-  fixture::WriteInstallPackage("InstallationPath=C:\\App\nUninstall=1",
-                               {{"<InstallDir>\\app.exe", "MZ"}, {"<InstallDir>\\Uninstall.exe", "MZ"}},
-                               "[Extensions]\n0=txt*?<InstallDir>\\app.exe*?Text*?*?0\n");
-  const fixture::InstallOutcome installed = fixture::RunInstallation();
-  ASSERT_EQ(installed.exitCode, 0);
-  EXPECT_TRUE(fixture::LogSection(installed.log, "RegistryKeys").empty());
-  EXPECT_EQ(RunUninstallExe("C:\\App\\Uninstall.exe", {"/s"}), 0);
-  EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::ClassesRoot, ".txt", "").text, "txtfile");
-  EXPECT_TRUE(platform::RegistryKeyExists(RegistryRoot::ClassesRoot, "txtfile\\shell\\open\\command"));
+// Values that existed and were replaced come back exactly as they were, also after the
+// product was installed twice; a value someone changed since stays as they left it.
+TEST(UninstallTest, ReplacedRegistryAndIniValuesComeBack) {
+  struct Case {
+    const char* name;
+    int installations;
+    bool changedSince;
+  };
+  for (const Case& c : {Case{"installed once", 1, false}, Case{"installed twice", 2, false},
+                        Case{"changed since", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    fixture::FreshProcess();
+    sim::SetRegistryString(RegistryRoot::CurrentUser, "Software\\Shared", "Mode", "quiet*?50%\r\nnext ");
+    sim::SetRegistryDword(RegistryRoot::CurrentUser, "Software\\Shared", "Count", 5);
+    const std::string ini = "[Main]\r\nTheme=\" dark \"\r\nSize=3\r\n";
+    sim::WriteFile("C:\\Windows\\shared.ini", ini);
+    fixture::WriteInstallPackage(
+        "InstallationPath=C:\\App\nUninstall=1", {{"<InstallDir>\\Uninstall.exe", "MZ"}},
+        "[Registry]\n0=HKEY_CURRENT_USER*?Software\\Shared*?Mode*?STRING*?loud*?Yes*?Yes\n"
+        "1=HKEY_CURRENT_USER*?Software\\Shared*?Count*?DWORD*?9*?Yes*?Yes\n"
+        "2=HKEY_CURRENT_USER*?Software\\Shared*?Added*?STRING*?new*?Yes*?Yes\n"
+        "[INI]\n0=C:\\Windows\\shared.ini*?Main*?Theme*?light*?Yes*?Yes\n");
+    const std::set<std::string> before = RegistryContents();
+    for (int i = 0; i < c.installations; ++i) ASSERT_EQ(fixture::RunInstallation().exitCode, 0);
+    ASSERT_EQ(platform::ReadRegistryValue(RegistryRoot::CurrentUser, "Software\\Shared", "Mode").text, "loud");
+    if (c.changedSince) {
+      sim::SetRegistryDword(RegistryRoot::CurrentUser, "Software\\Shared", "Count", 12);
+      platform::WriteProfileValue("C:\\Windows\\shared.ini", "Main", "Theme", "blue");
+    }
+    EXPECT_EQ(RunUninstallExe("C:\\App\\Uninstall.exe", {"/s"}), 0);
+    if (!c.changedSince) {
+      EXPECT_EQ(RegistryContents(), before);
+      EXPECT_EQ(IniFile("C:\\Windows\\shared.ini").ReadString("Main", "Theme", ""), " dark ");
+      continue;
+    }
+    EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::CurrentUser, "Software\\Shared", "Count").number, 12u);
+    EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::CurrentUser, "Software\\Shared", "Mode").text,
+              "quiet*?50%\r\nnext ");
+    EXPECT_EQ(IniFile("C:\\Windows\\shared.ini").ReadString("Main", "Theme", ""), "blue");
+  }
+}
+
+// A file type that existed is taken over and given back: its earlier description, icon and
+// open command come back, and what the installation added to it goes; a value someone changed
+// since stays as they left it.
+TEST(UninstallTest, ATakenOverAssociationComesBack) {
+  for (const bool changedSince : {false, true}) {
+    SCOPED_TRACE(changedSince ? "the open command changed since" : "nothing changed since");
+    fixture::FreshProcess();
+    sim::SetRegistryString(RegistryRoot::ClassesRoot, ".txt", "", "txtfile");
+    sim::SetRegistryString(RegistryRoot::ClassesRoot, "txtfile", "", "Text Document");
+    sim::SetRegistryString(RegistryRoot::ClassesRoot, "txtfile\\shell\\open\\command", "", "notepad.exe \"%1\"");
+    fixture::WriteInstallPackage("InstallationPath=C:\\App\nUninstall=1",
+                                 {{"<InstallDir>\\app.exe", "MZ"}, {"<InstallDir>\\Uninstall.exe", "MZ"}},
+                                 "[Extensions]\n0=txt*?<InstallDir>\\app.exe*?Text*?*?0\n");
+    const std::set<std::string> before = RegistryContents();
+    ASSERT_EQ(fixture::RunInstallation().exitCode, 0);
+    ASSERT_EQ(platform::ReadRegistryValue(RegistryRoot::ClassesRoot, "txtfile", "").text, "Text");
+    if (changedSince)
+      sim::SetRegistryString(RegistryRoot::ClassesRoot, "txtfile\\shell\\open\\command", "", "edit.exe \"%1\"");
+    EXPECT_EQ(RunUninstallExe("C:\\App\\Uninstall.exe", {"/s"}), 0);
+    if (!changedSince) {
+      EXPECT_EQ(RegistryContents(), before);
+      continue;
+    }
+    EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::ClassesRoot, "txtfile", "").text, "Text Document");
+    EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::ClassesRoot, "txtfile\\shell\\open\\command", "").text,
+              "edit.exe \"%1\"");
+    EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::ClassesRoot, "txtfile\\DefaultIcon"));
+  }
 }
 
 TEST_F(Uninstall, ALogItCannotUseEndsWithItsMessageAndNothingRemoved) {

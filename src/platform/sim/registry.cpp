@@ -204,12 +204,18 @@ bool WritableRegistryKey::Open(RegistryRoot root, const std::string& key) {
   return RegistryKeyExists(root, key) && OpenHandle(sim::RegistryPath(root, key), handle_);
 }
 
-bool WritableRegistryKey::WriteString(const std::string& name, const std::string& text) {
-  RegistryValue* value = ValueToWrite(handle_, name);
+namespace {
+bool WriteData(intptr_t handle, const std::string& name, RegistryType type, const std::string& data) {
+  RegistryValue* value = ValueToWrite(handle, name);
   if (!value) return false;
-  value->type = RegistryType::String;
-  value->text = text;
+  value->type = type;
+  value->text = data;
   return true;
+}
+}  // namespace
+
+bool WritableRegistryKey::WriteString(const std::string& name, const std::string& text) {
+  return WriteData(handle_, name, RegistryType::String, text);
 }
 
 bool WritableRegistryKey::WriteDword(const std::string& name, uint32_t number) {
@@ -220,12 +226,12 @@ bool WritableRegistryKey::WriteDword(const std::string& name, uint32_t number) {
   return true;
 }
 
+bool WritableRegistryKey::WriteExpandString(const std::string& name, const std::string& text) {
+  return WriteData(handle_, name, RegistryType::ExpandString, text);
+}
+
 bool WritableRegistryKey::WriteBinary(const std::string& name, const std::string& bytes) {
-  RegistryValue* value = ValueToWrite(handle_, name);
-  if (!value) return false;
-  value->type = RegistryType::Binary;
-  value->text = bytes;
-  return true;
+  return WriteData(handle_, name, RegistryType::Binary, bytes);
 }
 
 bool WritableRegistryKey::ValueExists(const std::string& name) const {

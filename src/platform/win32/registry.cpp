@@ -147,11 +147,20 @@ bool WritableRegistryKey::Open(RegistryRoot root, const std::string& key) {
   return true;
 }
 
+namespace {
+// The size counts the terminating zero, as readers of REG_SZ and REG_EXPAND_SZ expect.
+bool WriteText(intptr_t handle, const std::string& name, DWORD type, const std::string& text) {
+  return RegSetValueExA(reinterpret_cast<HKEY>(handle), name.c_str(), 0, type,
+                        reinterpret_cast<const BYTE*>(text.c_str()), static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+}
+}  // namespace
+
 bool WritableRegistryKey::WriteString(const std::string& name, const std::string& text) {
-  // The size counts the terminating zero, as readers of REG_SZ expect.
-  return IsOpen() && RegSetValueExA(OpenKey(handle_), name.c_str(), 0, REG_SZ,
-                                    reinterpret_cast<const BYTE*>(text.c_str()),
-                                    static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+  return IsOpen() && WriteText(handle_, name, REG_SZ, text);
+}
+
+bool WritableRegistryKey::WriteExpandString(const std::string& name, const std::string& text) {
+  return IsOpen() && WriteText(handle_, name, REG_EXPAND_SZ, text);
 }
 
 bool WritableRegistryKey::WriteDword(const std::string& name, uint32_t number) {
