@@ -7,6 +7,7 @@
 #include "install/font_name.h"
 #include "install/item_kit.h"
 #include "install/uninstall_log.h"
+#include "package/install_log.h"
 #include "platform/desktop.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
@@ -60,13 +61,13 @@ void InstallScreenSaver(const std::string& file, bool) {
   LogUninstallItem("ScreenSaver", file);
 }
 
-// A wallpaper that cannot be stored is passed over silently.
+// A wallpaper that cannot be stored is passed over without a box; the install log tells.
 void SetWallpaper(const std::string& file, bool) {
   {
     platform::WritableRegistryKey key;
     if (!key.Create(platform::RegistryRoot::CurrentUser, "Control Panel\\Desktop") ||
         !key.WriteString("Wallpaper", file) || !key.WriteString("TileWallpaper", "0"))
-      return;
+      return LogLine({"Wallpaper settings could not be written: ", file});
   }
   platform::ApplyDesktopWallpaper(file);  // the stored setting holds whatever the session does
   LogUninstallItem("Wallpaper", file);

@@ -11,11 +11,12 @@ void StartCommand(const std::string& program, const std::string& parameters, con
     RunAndWait(program, parameters, show);
   } else if (platform::FileExists(program)) {
     const size_t slash = program.find_last_of('\\');
-    platform::ShellOpen(slash == std::string::npos ? program : program.substr(slash + 1), parameters,
-                        path::FolderOf(program), show);
-  } else {
+    if (!platform::ShellOpen(slash == std::string::npos ? program : program.substr(slash + 1), parameters,
+                             path::FolderOf(program), show))
+      LogLine({"Command ", program, " ", parameters, ": could not be started"});
+  } else if (!platform::ShellOpen(program, "", "", show)) {
     // An address, a document known by name, a program on the search path: opened as it is.
-    platform::ShellOpen(program, "", "", show);
+    LogLine({"Command ", program, ": could not be started"});
   }
 }
 

@@ -15,10 +15,10 @@ struct LogState {
   uint32_t start = 0;
 };
 
-LogState Log;
+LogState InstallLogState;
 
 void Write(const std::string& lines) {
-  LogState& log = Log;
+  LogState& log = InstallLogState;
   if (!log.file.Write(lines.data(), int64_t(lines.size()))) {
     log.file.Close();
     log.failed = true;
@@ -27,12 +27,12 @@ void Write(const std::string& lines) {
 
 }  // namespace
 
-void StartInstallLog() { Log.start = platform::TickCount(); }
+void StartInstallLog() { InstallLogState.start = platform::TickCount(); }
 
-bool InstallLogWanted() { return Switches.log && !Log.failed; }
+bool InstallLogWanted() { return Switches.log && !InstallLogState.failed; }
 
 void OpenInstallLog(const std::string& defaultFile) {
-  LogState& log = Log;
+  LogState& log = InstallLogState;
   if (!InstallLogWanted() || log.file.IsOpen()) return;
   const std::string file = Switches.logFile.empty() ? defaultFile : Switches.logFile;
   std::vector<std::string> created;
@@ -49,7 +49,7 @@ void OpenInstallLog(const std::string& defaultFile) {
 
 void LogLine(std::initializer_list<std::string_view> parts) {
   if (!InstallLogWanted()) return;
-  LogState& log = Log;
+  LogState& log = InstallLogState;
   std::string line = text::FromInt(platform::TickCount() - log.start) + " ms";
   line.insert(0, line.size() < 10 ? 10 - line.size() : 0, ' ');
   line += "  ";
@@ -94,6 +94,6 @@ void LogExitCode(ExitCode code) {
 }
 
 void ForgetInstallLog() {
-  Log.file.Close();
-  Log = LogState();
+  InstallLogState.file.Close();
+  InstallLogState = LogState();
 }

@@ -24,8 +24,8 @@ bool StartProcessAndWait(const std::string& commandLine, const std::string& curr
                          uint32_t* exitCode = nullptr);
 
 // Opens a file, program or address through the shell's "open" verb, without an owner window;
-// `parameters` and `folder` may be "". Whether it opened is not reported.
-void ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder, int show);
+// `parameters` and `folder` may be "". False when the shell could not open it.
+bool ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder, int show);
 
 // Whether this program runs as a 32-bit program on 64-bit Windows, asked through
 // IsWow64Process, which is looked up by name at each call: a system without it (before XP SP2)

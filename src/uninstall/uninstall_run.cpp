@@ -43,7 +43,12 @@ struct Dialogs {
 // The main program is asked to close (OK) until it has gone, or ended by force when the log
 // says so; Cancel gives up. True when it runs no more.
 bool CloseMainProgram(const Dialogs& dialogs, const std::string& program, bool force) {
-  for (int64_t id = FindProcess(program); id != kNoProcess; id = FindProcess(program)) {
+  for (int64_t id = FindProcess(program), asked = kNoProcess; id != kNoProcess; asked = id, id = FindProcess(program)) {
+    // Nobody answers a second time: a program that outlived its close request ends the run.
+    if (SuppressBoxes && id == asked) {
+      LogLine({"Left running: ", program});
+      return false;
+    }
     if (dialogs.Show(dialogs.Text("4"), Icon::Warning, Buttons::OkCancel, BoxKind::CloseMainProgram) != Answer::Ok) return false;
     platform::RequestProcessClose(uint32_t(id));
     if (platform::WaitForProcessEnd(uint32_t(id), kCloseWaitMilliseconds)) continue;

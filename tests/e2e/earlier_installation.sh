@@ -4,7 +4,9 @@
 #   PromptUninstall=0  installs in place, into "Wren Old" and its program group;
 #   UpgradeMode=1      ignores it and installs where it was told;
 #   PromptUninstall=1  asks (message 11): No ends with exit code 3 and touches nothing; Yes runs
-#                      the earlier Uninstall.exe, waits for it, and installs without asking again.
+#                      the earlier Uninstall.exe through its quiet command (the installation is
+#                      silent: the uninstaller shows nothing either), waits for it, and installs
+#                      without asking again.
 # Every case ends with nothing of either version left, for the tests that follow in the prefix.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 zx_require_setup
@@ -100,17 +102,12 @@ zx_expect_no_workdir
 [ -f "$old/wrennotes.exe" ] || zx_fail "the earlier installation was touched"
 zx_expect_eq "registered uninstaller" "$pf_win\\Wren Old\\Uninstall.exe" "$(registered UninstallString)"
 
-zx_case "PromptUninstall=1 answered Yes: the earlier uninstaller runs and is waited for, then the installation"
+zx_case "PromptUninstall=1 answered Yes: the earlier uninstaller runs quietly and is waited for, then the installation"
 # The earlier installation is still there from the case before.
-zx_run yes.log --answer Yes --answer Yes --answer OK -- asks.exe /s
+zx_run yes.log --answer Yes -- asks.exe /s
 zx_expect_eq "exit code" 0 "$(zx_exit yes.log)"
-boxes=$(zx_boxes yes.log)
-zx_expect_eq "first box" "$question" "$(sed -n 1p <<<"$boxes")"
-grep -q '^box 2 caption="Wren Notes 1.0 Uninstall" text="Are you sure' <<<"$boxes" ||
-  zx_fail "box 2 is not the uninstaller's confirmation"
-grep -q '^box 3 caption="Wren Notes 1.0 Uninstall" text="Wren Notes 1.0 has been successfully removed' <<<"$boxes" ||
-  zx_fail "box 3 is not the uninstaller's report"
-zx_expect_eq "boxes (no second question)" 3 "$(grep -c '^box ' <<<"$boxes")"
+# The question alone: neither the uninstaller's confirmation nor its report, nor a second question.
+zx_expect_eq "boxes" "$question" "$(zx_boxes yes.log)"
 # Setup's work folder is gone; the uninstaller's copy leaves its folder to the next start.
 pending=$("$ZX_WINE" reg query 'HKLM\System\CurrentControlSet\Control\Session Manager' 2>/dev/null | tr -d '\r' |
   grep PendingFileRenameOperations)
@@ -118,7 +115,7 @@ for left in $(zx_leftovers); do
   grep -q "$(basename "$left")" <<<"$pending" || zx_fail "$left is left and not scheduled for removal"
 done
 zx_clear_temp
-# RunAndWait starts the earlier Uninstall.exe in its own folder: the first process leaves it
+# The earlier Uninstall.exe is started in its own folder: the first process leaves it
 # before its copy removes it.
 [ ! -e "$old" ] || zx_fail "the earlier installation is left: $(find "$old")"
 [ -f "$new/wrennotes.exe" ] || zx_fail "not installed after the uninstallation"

@@ -48,7 +48,7 @@ void FreshProcess() {
   UserFieldsFilled = false;
   Switches = CommandLine();
   SuppressBoxes = false;
-  ForgetInstallLog();
+  ForgetInstallLog();  // InstallLogState
 }
 
 }  // namespace fixture

@@ -2,7 +2,9 @@
 // privilege retry.
 #include <gtest/gtest.h>
 
+#include "form/form1.h"
 #include "fresh_process.h"
+#include "package/command_line.h"
 #include "platform/files.h"
 #include "platform/sim/sim.h"
 #include "wizard/finish.h"
@@ -60,6 +62,19 @@ TEST(FinishTest, ARefusedRestartIsAskedAgainOnceThePrivilegeIsEnabled) {
     sim::Machine().restartRefused = c.refused;
     RestartSystem();
     EXPECT_EQ(sim::Machine().restartRequests, c.requests);
+  }
+}
+
+// The user's (or the script's) restart choice is carried out unless /NORESTART forbids it.
+TEST(FinishTest, NoRestartKeepsTheRestartChoiceFromBeingCarriedOut) {
+  for (const bool noRestart : {false, true}) {
+    fixture::FreshProcess();
+    sim::Machine().shutdownPrivilegeEnabled = true;
+    Switches.noRestart = noRestart;
+    Form1.RadioGroup1.Visible = true;
+    Form1.RadioGroup1.ItemIndex = 0;
+    FinishActions();
+    EXPECT_EQ(sim::Machine().restartRequests, noRestart ? std::vector<bool>{} : std::vector<bool>{true});
   }
 }
 

@@ -12,6 +12,7 @@
 #include "platform/sim/sim.h"
 #include "script/languages.h"
 #include "wizard/language_page.h"
+#include "wizard/page_flow.h"
 #include "package_fixture.h"
 #include "fresh_process.h"
 
@@ -170,3 +171,25 @@ TEST_F(LanguageChoiceTest, AFolderNamedLikeALanguageFileIsNoLanguage) {
 }
 
 }  // namespace
+
+// /LANG names the language in any case and takes the language page away; a name the package
+// does not hold leaves the choice and the page as they were.
+TEST_F(LanguageChoiceTest, TheCommandLineChoosesTheLanguage) {
+  struct Case {
+    const char* argument;
+    const char* selected;
+    bool languagePage;
+  } cases[] = {
+      {"/LANG=russian", "Russian", false},
+      {"/lang=ENGLISH", "English", false},
+      {"/LANG=Klingon", "English", true},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    sim::Machine().args = {c.argument};
+    ASSERT_EQ(Start("DefaultLanguage=English\r\n", {{"English.lng", kEnglish}, {"Russian.lng", kRussian}}), kNotEnded);
+    EXPECT_EQ(Selected(), c.selected) << c.argument;
+    EXPECT_EQ(LangIni.Path(), WorkDir + "\\" + c.selected + ".lng") << c.argument;
+    EXPECT_EQ(PageEnabled[kLanguagePage], c.languagePage) << c.argument;
+  }
+}

@@ -114,23 +114,28 @@ TEST(UnattendedTest, TheWizardsCancelQuestionIsAnsweredYes) {
   EXPECT_TRUE(Form1.Closed);
 }
 
+// An installed Wren whose program runs, run in place (no copy can be started) with `args`.
+void PrepareUninstallation(const std::vector<std::string>& args) {
+  fixture::FreshProcess();
+  sim::WriteFile("C:\\Wren\\wren.exe", "x");
+  sim::WriteFile("C:\\Wren\\Uninstall.ini",
+                 "[General]\r\nAppName=Wren\r\nInstallDir=C:\\Wren\r\nMainExecutable=C:\\Wren\\wren.exe\r\n"
+                 "UninstallURL=http://example.com/bye\r\nUninstallRestart=1\r\n[Files]\r\n0=C:\\Wren\\wren.exe\r\n"
+                 "[Messages]\r\n0=Wren Uninstall\r\n1=Remove?\r\n2=Removed.\r\n3=Visit?\r\n4=Close Wren.\r\n"
+                 "5=Restart?\r\n");
+  sim::Machine().runningProcesses = {{77, "wren.exe"}};
+  sim::Machine().programPath = "C:\\Wren\\Uninstall.exe";
+  sim::Machine().args = args;
+  sim::Machine().processesStart = false;
+}
+
 // The uninstaller: a silent run answers each of its boxes as an unattended removal should
 // (remove, close the running program, no page, no restart), with or without /s.
 TEST(UnattendedTest, EveryBoxOfTheUninstallerTakesItsAutomaticAnswer) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"/s"}, std::vector<std::string>{"/SUPPRESSMSGBOXES", "/LOG=C:\\logs\\un.log"}}) {
     SCOPED_TRACE(args.back());
-    fixture::FreshProcess();
-    sim::WriteFile("C:\\Wren\\wren.exe", "x");
-    sim::WriteFile("C:\\Wren\\Uninstall.ini",
-                   "[General]\r\nAppName=Wren\r\nInstallDir=C:\\Wren\r\nMainExecutable=C:\\Wren\\wren.exe\r\n"
-                   "UninstallURL=http://example.com/bye\r\nUninstallRestart=1\r\n[Files]\r\n0=C:\\Wren\\wren.exe\r\n"
-                   "[Messages]\r\n0=Wren Uninstall\r\n1=Remove?\r\n2=Removed.\r\n3=Visit?\r\n4=Close Wren.\r\n"
-                   "5=Restart?\r\n");
-    sim::Machine().runningProcesses = {{77, "wren.exe"}};
-    sim::Machine().programPath = "C:\\Wren\\Uninstall.exe";
-    sim::Machine().args = args;
-    sim::Machine().processesStart = false;  // no copy: the run goes on in place
+    PrepareUninstallation(args);
     EXPECT_EQ(RunUninstaller(args), 7);
     EXPECT_TRUE(sim::Machine().messageBoxes.empty());
     EXPECT_FALSE(platform::FileExists("C:\\Wren\\wren.exe"));
@@ -143,6 +148,16 @@ TEST(UnattendedTest, EveryBoxOfTheUninstallerTakesItsAutomaticAnswer) {
                            "Removed: C:\\Wren\\wren.exe", "Removed. -> OK (automatic)", "Visit? -> No (automatic)",
                            "Restart? -> No (automatic)", "Exit code 7: "})
     EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+}
+
+// Asked again and again, a program that ignores the request would hold a silent uninstallation
+// for ever: it ends instead, with nothing removed.
+TEST(UnattendedTest, AProgramThatOutlivesItsCloseRequestEndsASilentUninstallation) {
+  PrepareUninstallation({"/s"});
+  sim::Machine().processesIgnoringClose = {77};
+  EXPECT_EQ(RunUninstaller({"/s"}), 3);
+  EXPECT_EQ(sim::Machine().closeRequests, std::vector<uint32_t>{77});
+  EXPECT_TRUE(platform::FileExists("C:\\Wren\\wren.exe"));
 }
 
 TEST(UnattendedTest, AnEarlierInstallationThatStaysRegisteredEndsTheSetupInsteadOfAskingForever) {
@@ -188,6 +203,38 @@ TEST(UnattendedTest, TheLogTellsTheRunLineByLine) {
   for (size_t start = 0; start < log.size(); start = log.find("\r\n", start) + 2, ++lines)
     EXPECT_NE(log.substr(start, 14).find(" ms  "), std::string::npos) << log.substr(start, 40);
   EXPECT_GT(lines, 8u);
+}
+
+// A folder that is not absolute is refused as InstallationPath would be: message 13, exit code 4,
+// nothing written.
+TEST(UnattendedTest, AFolderOnTheCommandLineMustBeAbsolute) {
+  for (const char* folder : {"/DIR=Wren", "/DIR=", "/DIR=\\Wren"}) {
+    const fixture::InstallOutcome outcome =
+        Deploy("", {{"<InstallDir>\\a.txt", "a"}}, [] {}, {}, {"/VERYSILENT", "/SUPPRESSMSGBOXES", "/LOG=C:\\logs\\setup.log", folder});
+    EXPECT_EQ(outcome.exitCode, 4) << folder;
+    EXPECT_NE(LogText().find("Error creating directory:<#>"), std::string::npos) << LogText();
+    EXPECT_FALSE(platform::FileExists("C:\\Wren\\a.txt")) << folder;
+  }
+}
+
+// What no box tells: a wallpaper whose settings cannot be stored, and commands that cannot be
+// started, waited for or not.
+TEST(UnattendedTest, WhatPassesWithoutABoxIsInTheLog) {
+  const fixture::InstallOutcome outcome = Deploy(
+      "", {}, [] {
+        sim::WriteFile("C:\\sky.bmp", "BM");
+        sim::Machine().refusedValueWrites = {"HKEY_CURRENT_USER\\Control Panel\\Desktop\\TileWallpaper"};
+        sim::Machine().processesStart = false;
+      },
+      {}, kDeployment,
+      "[Others]\n0=Wallpaper*?C:\\sky.bmp*?No\n[Commands]\n0=C:\\tool.exe*?/q*?Hide*?After Installation*?Yes\n"
+      "1=http://example.com/thanks*?*?Normal*?After Installation*?No\n");
+  EXPECT_EQ(outcome.exitCode, 0);
+  const std::string log = LogText();
+  for (const char* line : {"Wallpaper settings could not be written: C:\\sky.bmp\r\n",
+                           "Command \"C:\\tool.exe\" /q: could not be started\r\n",
+                           "Command http://example.com/thanks: could not be started\r\n"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ bool StartProcessAndWait(const std::string& commandLine, const std::string& curr
   return true;
 }
 
-void ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder, int show) {
+bool ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder, int show) {
   sim::Machine().shellOpens.push_back(sim::ShellOpenRecord{file, parameters, folder, show});
+  return sim::Machine().processesStart;
 }
 
 Wow64Answer QueryWow64() { return sim::Machine().wow64; }

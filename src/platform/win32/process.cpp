@@ -60,9 +60,11 @@ bool StartProcessAndWait(const std::string& commandLine, const std::string& curr
   return true;
 }
 
-void ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder, int show) {
-  ShellExecuteA(nullptr, "open", file.c_str(), parameters.empty() ? nullptr : parameters.c_str(),
-                folder.empty() ? nullptr : folder.c_str(), show);
+bool ShellOpen(const std::string& file, const std::string& parameters, const std::string& folder, int show) {
+  // ShellExecute reports success by a value above 32.
+  return reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", file.c_str(),
+                                                  parameters.empty() ? nullptr : parameters.c_str(),
+                                                  folder.empty() ? nullptr : folder.c_str(), show)) > 32;
 }
 
 Wow64Answer QueryWow64() {
