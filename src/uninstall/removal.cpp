@@ -178,17 +178,17 @@ bool AssociationStillTheProducts(const Removal& removal, const std::string& key)
   return IsInFolder(program, removal.installDir);
 }
 
-// The installed-programs entry goes only while it names this installation's uninstaller:
-// another installation of the product may have registered itself under the same name since.
+// The installed-programs entry (the machine's, or the user's of a per-user installation) goes
+// only while it names this installation's uninstaller: another installation of the product may
+// have registered itself under the same name since.
 bool IsInstalledProgramsEntry(RegistryRoot root, const std::string& key) {
   const size_t prefix = std::strlen(kUninstallKeyPrefix);
-  return root == RegistryRoot::LocalMachine && key.size() > prefix &&
+  return (root == RegistryRoot::LocalMachine || root == RegistryRoot::CurrentUser) && key.size() > prefix &&
          text::SameText(key.substr(0, prefix), kUninstallKeyPrefix) && key.find('\\', prefix) == std::string::npos;
 }
 
-bool EntryStillTheProducts(const Removal& removal, const std::string& key) {
-  const platform::RegistryValue uninstaller =
-      platform::ReadRegistryValue(RegistryRoot::LocalMachine, key, "UninstallString");
+bool EntryStillTheProducts(const Removal& removal, RegistryRoot root, const std::string& key) {
+  const platform::RegistryValue uninstaller = platform::ReadRegistryValue(root, key, "UninstallString");
   return uninstaller.IsText() && (text::SameText(uninstaller.text, path::Join(removal.logFolder, "Uninstall.exe")) ||
                                   text::SameText(uninstaller.text, path::Join(removal.installDir, "Uninstall.exe")));
 }
@@ -222,7 +222,7 @@ void RemoveRegistryKeys(Removal& removal) {
     const std::string& key = fields[1];
     const bool own = written.Contains(KeyId(root, key));
     if (own || (IsAssociationKey(root, key) && AssociationStillTheProducts(removal, key)) ||
-        (IsInstalledProgramsEntry(root, key) && EntryStillTheProducts(removal, key))) {
+        (IsInstalledProgramsEntry(root, key) && EntryStillTheProducts(removal, root, key))) {
       if (platform::DeleteRegistryTree(root, key)) LogLine({"Removed: ", entry});
       else Left(removal, entry, "could not be deleted");
     } else if (!IsAssociationKey(root, key) && !IsInstalledProgramsEntry(root, key)) {

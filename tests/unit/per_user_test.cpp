@@ -89,7 +89,7 @@ TEST(PerUserTest, EverythingLiesWithTheUserAndGoesWithTheUninstaller) {
   // The installed-programs entry is Ann's; the machine has none.
   const std::string uninstaller = std::string(kFolder) + "\\Uninstall.exe";
   EXPECT_EQ(Text(RegistryRoot::CurrentUser, kEntry, "UninstallString"), uninstaller);
-  EXPECT_EQ(Text(RegistryRoot::CurrentUser, kEntry, "QuietUninstallString"), uninstaller + " /s");
+  EXPECT_EQ(Text(RegistryRoot::CurrentUser, kEntry, "QuietUninstallString"), "\"" + uninstaller + "\" /s");
   EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, kEntry));
   // The font in Ann's Fonts key, by its full path; none in the machine's.
   EXPECT_EQ(Text(RegistryRoot::CurrentUser, kFontsKey, "wren"), std::string(kFolder) + "\\wren.fon");

@@ -93,14 +93,13 @@ TEST_F(StartupTest, ACleanEndRemovesTheWorkFolder) {
   EXPECT_TRUE(sim::Machine().messageBoxes.empty());
 }
 
-TEST_F(StartupTest, AWorkFolderHoldingASubfolderIsLeftWithIt) {
+TEST_F(StartupTest, AWorkFolderHoldingASubfolderGoesWithIt) {
   InstallValid("[Setup]\n");
   ASSERT_EQ(Run(FormCreate), kNotEnded);
   ASSERT_TRUE(platform::CreateFolder(WorkDir + "\\sub"));
   std::string workDir = WorkDir;
   EXPECT_EQ(Run([] { EndSetup(ExitCode::Completed); }), 0);
-  EXPECT_TRUE(platform::FolderExists(workDir + "\\sub"));
-  EXPECT_FALSE(platform::FileExists(workDir + "\\setup.ini"));
+  EXPECT_FALSE(platform::FolderExists(workDir));
 }
 
 TEST_F(StartupTest, ASmallStubIsFoundThroughItsTrailer) {
