@@ -34,7 +34,8 @@ class CabinetSink {
 // for reading (it may be open for writing too: a cabinet just written is read through the same
 // handle, with no second opening). False when the library cannot be loaded, the file is not
 // open, is not a cabinet, is corrupt or truncated, or the sink refused. A file the sink has
-// begun may then be left incomplete.
+// begun may then be left incomplete. A part of a multi-part set (its header says that another
+// cabinet precedes or follows it) is damaged: false before the sink gets anything.
 bool DecodeCabinet(File& cabinet, CabinetSink& sink);
 
 }  // namespace platform

@@ -113,6 +113,33 @@ TEST_F(CabinetContract, EveryDamageIsFalse) {
   EXPECT_FALSE(ExtractCabinet(root_ + "\\missing.cab", target_));
 }
 
+// A part of a multi-part set (the first, the last, one between) is a damaged package: refused
+// before the sink gets anything of it, so nothing is written.
+TEST_F(CabinetContract, APartOfAMultiPartSetIsRefusedBeforeAnythingIsDecoded) {
+  for (uint16_t flags : {cabtest::kNextCabinet, cabtest::kPreviousCabinet,
+                         uint16_t(cabtest::kPreviousCabinet | cabtest::kNextCabinet)}) {
+    SCOPED_TRACE(flags);
+    WriteText(cab_, cabtest::PartOfSet(GcabCabinet(), flags));
+    cabtest::RecordingSink sink;
+    platform::File file;
+    ASSERT_TRUE(file.Open(cab_, platform::File::Mode::Read));
+    EXPECT_FALSE(DecodeCabinet(file, sink));
+    EXPECT_TRUE(sink.files.empty());
+    file.Close();
+    EXPECT_FALSE(ExtractCabinet(cab_, target_));
+    EXPECT_FALSE(FolderExists(target_));
+  }
+}
+
+// Reserve fields in the header, the folder and every data block are passed over.
+TEST_F(CabinetContract, ReserveFieldsArePassedOver) {
+  WriteText(cab_, cabtest::WithReserve(GcabCabinet(), 20, 4, 8));
+  ASSERT_TRUE(ExtractCabinet(cab_, target_));
+  EXPECT_EQ(ReadText(target_ + "\\readme.txt"), kReadme);
+  EXPECT_EQ(ReadText(target_ + "\\sub\\deep\\data.bin"), cabtest::PatternData(70000));
+  EXPECT_EQ(ReadText(target_ + "\\empty.txt"), "");
+}
+
 // The cabinet is read through the handle it was just written with, from its start.
 TEST_F(CabinetContract, DecoderReportsStoredFieldsInOrder) {
   std::string cab = GcabCabinet();

@@ -1,5 +1,7 @@
 // Cabinet extraction on the simulated Windows: whatever the cabinet holds, nothing is written
-// outside the target folder.
+// outside the target folder, and a part of a multi-part set (its header's flags say a cabinet
+// precedes or follows it) is refused with nothing written at all. The seeds include such parts
+// and a cabinet with reserve fields.
 #include <cstdint>
 #include <string>
 
@@ -27,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   platform::CreateFolder("C:\\out");
   platform::CreateFolder("C:\\out\\target");
   const size_t before = CountEntries("C:");
-  ExtractCabinet("C:\\in\\file.cab", "C:\\out\\target");
+  const bool extracted = ExtractCabinet("C:\\in\\file.cab", "C:\\out\\target");
   FUZZ_CHECK(CountEntries("C:") == before + CountEntries("C:\\out\\target"));
+  const bool partOfSet = size >= 32 && (data[30] & 0x03) != 0;
+  if (partOfSet) FUZZ_CHECK(!extracted && CountEntries("C:\\out\\target") == 0);
   return 0;
 }

@@ -11,6 +11,7 @@
 //             time @12, attribs @14, zero-terminated name @16
 //   CFDATA    8 bytes + data each: csum @0, cbData @4, cbUncomp @6
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -116,6 +117,98 @@ inline void CorruptDataBlock(std::string& cab, size_t block) {
   cab[at + 8 + Get16(cab, at + 4) / 2] ^= 0x55;
 }
 
+// The header's flags (CFHEADER @30) and what they add after its 36 bytes: the reserve sizes
+// (cbCFHeader u16, cbCFFolder u8, cbCFData u8) and the header's reserve, then the previous
+// cabinet's and disk's names, then the next ones'.
+constexpr uint16_t kPreviousCabinet = 0x0001, kNextCabinet = 0x0002, kReservePresent = 0x0004;
+// The iFolder of a file begun in the previous cabinet, and of one that goes on in the next.
+constexpr uint16_t kContinuedFromPrevious = 0xFFFD, kContinuedToNext = 0xFFFE;
+
+// A single-folder cabinet (as gcab writes them) put together again from its parts: `extra`
+// after the header, `folderReserve` bytes after the folder's record, the file records
+// `records`, and the data blocks, each with `dataReserve` bytes after its 8-byte head (and then
+// its checksum cleared: 0 means none, and it would cover the reserve). Every offset and count is
+// set anew; the header's flags are the caller's.
+inline std::string Assembled(const std::string& cab, const std::string& extra, size_t folderReserve,
+                             const std::string& records, size_t fileCount, const std::vector<std::string>& blocks,
+                             size_t dataReserve) {
+  std::string out = cab.substr(0, 36) + extra + cab.substr(36, 8) + std::string(folderReserve, 'f');
+  const size_t files = out.size();
+  out += records;
+  const size_t data = out.size();
+  for (const std::string& block : blocks)
+    out += (dataReserve ? std::string(4, '\0') : block.substr(0, 4)) + block.substr(4, 4) + std::string(dataReserve, 'd') +
+           block.substr(8);
+  Put32(out, 8, uint32_t(out.size()));  // cbCabinet
+  Put32(out, 16, uint32_t(files));      // coffFiles
+  Put16(out, 28, uint32_t(fileCount));  // cFiles
+  const size_t folder = 36 + extra.size();
+  Put32(out, folder, uint32_t(data));  // coffCabStart
+  Put16(out, folder + 4, uint32_t(blocks.size()));
+  return out;
+}
+
+inline std::vector<std::string> DataBlocks(const std::string& cab, const Layout& layout) {
+  std::vector<std::string> blocks;
+  for (size_t at : layout.blocks) blocks.push_back(cab.substr(at, 8 + Get16(cab, at + 4)));
+  return blocks;
+}
+
+// A single cabinet made one part of a multi-part set, as a writer that spans would make it:
+// with kNextCabinet the first file that reaches beyond the first data block goes on in the next
+// cabinet, the second data block is split there (its first half stays, marked by an unpacked
+// size of 0, which makes a reader ask for the next cabinet), and the files and data after it
+// are left to that one; with kPreviousCabinet the first file is one begun in the previous
+// cabinet. The header names the other parts.
+inline std::string PartOfSet(const std::string& cab, uint16_t flags) {
+  const Layout layout = ReadLayout(cab);
+  if (layout.folders.size() != 1 || layout.files.empty() || layout.blocks.empty()) return cab;
+  std::vector<std::string> blocks = DataBlocks(cab, layout);
+  size_t kept = layout.files.size();
+  if (flags & kNextCabinet) {
+    const uint32_t firstBlockData = Get16(cab, layout.blocks[0] + 6);
+    kept = 0;
+    while (kept < layout.files.size() &&
+           Get32(cab, layout.files[kept].record + 4) + Get32(cab, layout.files[kept].record) <= firstBlockData)
+      ++kept;
+    kept = std::min(kept + 1, layout.files.size());  // with the one that goes on
+    if (blocks.size() > 1) {
+      std::string& split = blocks[1];
+      const size_t half = (split.size() - 8) / 2;
+      split.resize(8 + half);
+      Put32(split, 0, 0);  // no checksum
+      Put16(split, 4, uint32_t(half));
+      Put16(split, 6, 0);
+    }
+    blocks.resize(std::min<size_t>(blocks.size(), 2));
+  }
+  const size_t recordsEnd = kept < layout.files.size() ? layout.files[kept].record : layout.blocks[0];
+  std::string records = cab.substr(layout.files[0].record, recordsEnd - layout.files[0].record);
+  const size_t base = layout.files[0].record;
+  if (flags & kNextCabinet) Put16(records, layout.files[kept - 1].record - base + 8, kContinuedToNext);
+  if (flags & kPreviousCabinet) Put16(records, 8, kContinuedFromPrevious);
+  std::string names;
+  if (flags & kPreviousCabinet) names += std::string("prev.cab\0disk\0", 14);
+  if (flags & kNextCabinet) names += std::string("next.cab\0disk\0", 14);
+  std::string out = Assembled(cab, names, 0, records, kept, blocks, 0);
+  Put16(out, 30, flags & (kPreviousCabinet | kNextCabinet));
+  return out;
+}
+
+// The cabinet with reserve fields: the header's, the folder's and each data block's.
+inline std::string WithReserve(const std::string& cab, uint16_t header, uint8_t folder, uint8_t data) {
+  const Layout layout = ReadLayout(cab);
+  if (layout.folders.size() != 1 || layout.files.empty() || layout.blocks.empty()) return cab;
+  std::string sizes(4, '\0');
+  Put16(sizes, 0, header);
+  sizes[2] = char(folder);
+  sizes[3] = char(data);
+  const size_t records = layout.files[0].record;
+  std::string out = Assembled(cab, sizes + std::string(header, 'h'), folder, cab.substr(records, layout.blocks[0] - records),
+                              layout.files.size(), DataBlocks(cab, layout), data);
+  Put16(out, 30, kReservePresent);
+  return out;
+}
 // Keeps what the decoder hands over; can refuse one step for one file (counted from 0).
 class RecordingSink : public platform::CabinetSink {
  public:

@@ -1,14 +1,18 @@
 // The cabinet extractor against the real FDI of the system's cabinet.dll: what only the real
-// system shows (the behaviour both platforms share is tested in tests/contract).
+// system shows (the behaviour both platforms share is tested in tests/contract), and the FDI
+// callbacks handed what the library might hand them.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+
 #include "../support/gcab_cabinet.h"
 #include "package/cabinet.h"
 #include "platform/cabinet.h"
+#include "platform/win32/cabinet_fdi.h"
 
 namespace {
 
@@ -102,6 +106,90 @@ TEST_F(CabinetFdiTest, AFileThatCannotBeWrittenFails) {
   ASSERT_TRUE(DeleteFileA(readme.c_str()));
   ASSERT_TRUE(CreateDirectoryA(readme.c_str(), nullptr));
   EXPECT_FALSE(ExtractCabinet(cab_, target_));
+}
+
+// The first part of a multi-part set, and the last, handed to the real FDI without the look at
+// the header that refuses them first: the library asks for the next cabinet, is refused, gives
+// up and closes handles it never got (0 among them). Nothing may crash; a file that goes on in
+// the next cabinet fails the decoding. DecodeCabinet refuses each before the sink gets anything.
+TEST_F(CabinetFdiTest, AMultiPartSetMeetsOnlyRefusals) {
+  for (uint16_t flags : {cabtest::kNextCabinet, cabtest::kPreviousCabinet,
+                         uint16_t(cabtest::kPreviousCabinet | cabtest::kNextCabinet)}) {
+    SCOPED_TRACE(flags);
+    ASSERT_TRUE(WriteBytes(cab_, cabtest::PartOfSet(GcabCabinet(), flags)));
+    platform::File file;
+    ASSERT_TRUE(file.Open(cab_, platform::File::Mode::Read));
+    cabtest::RecordingSink byFdi, byDecoder;
+    const bool copied = platform::win32::CopyWithFdi(file, byFdi);
+    if (flags & cabtest::kNextCabinet) {
+      EXPECT_FALSE(copied);
+    }
+    EXPECT_FALSE(DecodeCabinet(file, byDecoder));
+    EXPECT_TRUE(byDecoder.files.empty());
+  }
+}
+
+// The callbacks answer a handle they never handed out with the library's failure value and
+// never read through it: 0, -1, made-up ones, the handles of a decoding that is over, a stream
+// closed once already; and they give out nothing but the cabinet for reading.
+TEST(FdiCallbacksTest, OnlyTheHandlesOfTheDecodingAreAccepted) {
+  const platform::win32::FdiCallbacks& fdi = platform::win32::kFdiCallbacks;
+  char buffer[16] = "abc";
+  const auto expectRefused = [&](INT_PTR handle) {
+    SCOPED_TRACE(handle);
+    EXPECT_EQ(fdi.read(handle, buffer, 4), UINT(-1));
+    EXPECT_EQ(fdi.write(handle, buffer, 3), UINT(-1));
+    EXPECT_EQ(fdi.seek(handle, 0, SEEK_SET), -1);
+    EXPECT_EQ(fdi.close(handle), -1);
+  };
+  INT_PTR local = 0;
+  const INT_PTR foreign[] = {0, -1, 4, reinterpret_cast<INT_PTR>(&local)};
+  for (INT_PTR handle : foreign) expectRefused(handle);  // no decoding under way
+
+  char temp[MAX_PATH + 1];
+  GetTempPathA(sizeof temp, temp);
+  const std::string path = std::string(temp) + "fdicallbacks" + std::to_string(GetCurrentProcessId()) + ".cab";
+  ASSERT_TRUE(WriteBytes(path, GcabCabinet()));
+  platform::File cabinet;
+  ASSERT_TRUE(cabinet.Open(path, platform::File::Mode::Read));
+  cabtest::RecordingSink sink;
+  INT_PTR cabinetHandle = -1, output = -1;
+  {
+    platform::win32::FdiDecoding decoding(reinterpret_cast<HANDLE>(cabinet.Handle()), sink);
+    for (INT_PTR handle : foreign) expectRefused(handle);
+    char name[] = "cabinet";
+    EXPECT_EQ(fdi.open(name, _O_WRONLY | _O_CREAT, 0), -1);
+    cabinetHandle = fdi.open(name, _O_RDONLY | _O_BINARY, 0);
+    ASSERT_NE(cabinetHandle, -1);
+    EXPECT_EQ(fdi.read(cabinetHandle, buffer, 4), 4u);
+    EXPECT_EQ(std::string(buffer, 4), "MSCF");
+    EXPECT_EQ(fdi.write(cabinetHandle, buffer, 4), UINT(-1));
+
+    // The sink's stream, from a file's copy notification until the library closes it.
+    FDINOTIFICATION notification = {};
+    char file[] = "a.txt";
+    notification.psz1 = file;
+    notification.cb = 3;
+    output = fdi.notify(fdintCOPY_FILE, &notification);
+    ASSERT_NE(output, -1);
+    EXPECT_EQ(fdi.write(output, const_cast<char*>("xyz"), 3), 3u);
+    EXPECT_EQ(fdi.read(output, buffer, 4), UINT(-1));
+    EXPECT_EQ(fdi.seek(output, 0, SEEK_SET), -1);
+    EXPECT_EQ(fdi.close(output), 0);
+    expectRefused(output);  // closed once already
+    notification.hf = output;
+    EXPECT_EQ(fdi.notify(fdintCLOSE_FILE_INFO, &notification), FALSE);
+
+    EXPECT_EQ(fdi.close(cabinetHandle), 0);
+    expectRefused(cabinetHandle);
+  }
+  expectRefused(cabinetHandle);  // of a decoding that is over
+  expectRefused(output);
+  ASSERT_EQ(sink.contents.size(), 1u);
+  EXPECT_EQ(sink.contents[0], "xyz");
+  EXPECT_EQ(sink.ends, 0);
+  cabinet.Close();
+  DeleteFileA(path.c_str());
 }
 
 // A cabinet.dll planted beside the program must not be the one that extracts. Each check runs

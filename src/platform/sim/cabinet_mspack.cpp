@@ -2,13 +2,13 @@
 // through an mspack_system: ours reads the cabinet from the simulated file system and hands the
 // extracted data to the sink, so nothing is written anywhere else. libmspack checks the CFDATA
 // checksums (salvage mode and the MSZIP fix-up stay off), so a damaged block fails as it does
-// with FDI.
+// with FDI. As with FDI, the callbacks accept only the handles of the current decoding and a
+// part of a multi-part set is refused before anything of it is decoded.
 #include <mspack.h>
 
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 #include "platform/cabinet.h"
 #include "platform/files.h"
@@ -19,71 +19,92 @@ namespace {
 
 // libmspack opens the cabinet for reading, which is always the caller's open file whatever
 // name it asks for, and for writing nothing but the file that the current extraction goes to,
-// which is always the sink.
+// which is always the sink. Each stream is one of the decoding's own, open from its opening to
+// its close.
 struct Stream {
-  CabinetSink* sink = nullptr;  // set for the sink's stream only
-  File* file = nullptr;         // the cabinet, which stays the caller's
-  int64_t position = 0;
+  bool open = false;
+  int64_t position = 0;  // the cabinet's
 };
 
 struct System {
   mspack_system base;  // first, so that libmspack's self pointer is ours
-  Stream sinkStream;
   File* cabinet;
+  CabinetSink* sink;
+  Stream cabinetStreams[4];  // libmspack opens the cabinet once; a few opens at a time cost nothing
+  Stream sinkStream;
 };
 
-Stream* StreamOf(mspack_file* file) { return reinterpret_cast<Stream*>(file); }
+// The decoding under way; null between decodings.
+System* current = nullptr;
+
+// The cabinet stream of the current decoding that the handle names, if it is open.
+Stream* OpenCabinet(mspack_file* file) {
+  if (!current) return nullptr;
+  for (Stream& stream : current->cabinetStreams)
+    if (file == reinterpret_cast<mspack_file*>(&stream)) return stream.open ? &stream : nullptr;
+  return nullptr;
+}
+
+bool IsOpenSink(mspack_file* file) {
+  return current && current->sinkStream.open && file == reinterpret_cast<mspack_file*>(&current->sinkStream);
+}
 
 mspack_file* OpenStream(mspack_system* self, const char*, int mode) {
   System* system = reinterpret_cast<System*>(self);
-  if (mode == MSPACK_SYS_OPEN_WRITE) return reinterpret_cast<mspack_file*>(&system->sinkStream);
-  if (mode != MSPACK_SYS_OPEN_READ || !system->cabinet->Seek(0)) return nullptr;
-  Stream* stream = new (std::nothrow) Stream;
-  if (stream) stream->file = system->cabinet;
+  if (system != current) return nullptr;
+  Stream* stream = nullptr;
+  if (mode == MSPACK_SYS_OPEN_WRITE) {
+    stream = &system->sinkStream;
+  } else if (mode == MSPACK_SYS_OPEN_READ) {
+    for (Stream& candidate : system->cabinetStreams)
+      if (!candidate.open && !stream) stream = &candidate;
+    if (!stream || !system->cabinet->Seek(0)) return nullptr;
+  }
+  if (!stream || stream->open) return nullptr;
+  *stream = Stream{true, 0};
   return reinterpret_cast<mspack_file*>(stream);
 }
 
 void CloseStream(mspack_file* file) {
-  Stream* stream = StreamOf(file);
-  if (!stream->sink) delete stream;
+  if (Stream* stream = OpenCabinet(file)) stream->open = false;
+  if (IsOpenSink(file)) current->sinkStream.open = false;
 }
 
 int ReadStream(mspack_file* file, void* buffer, int bytes) {
-  Stream* stream = StreamOf(file);
-  if (stream->sink || bytes < 0) return -1;
-  int64_t n = stream->file->Read(buffer, bytes);
+  Stream* stream = OpenCabinet(file);
+  if (!stream || bytes < 0) return -1;
+  int64_t n = current->cabinet->Read(buffer, bytes);
   if (n < 0) return -1;
   stream->position += n;
   return int(n);
 }
 
 int WriteStream(mspack_file* file, void* buffer, int bytes) {
-  Stream* stream = StreamOf(file);
-  if (!stream->sink || bytes < 0) return -1;
-  return stream->sink->WriteData(buffer, size_t(bytes)) ? bytes : -1;
+  if (!IsOpenSink(file) || bytes < 0) return -1;
+  return current->sink->WriteData(buffer, size_t(bytes)) ? bytes : -1;
 }
 
 int SeekStream(mspack_file* file, off_t offset, int mode) {
-  Stream* stream = StreamOf(file);
-  if (stream->sink) return -1;
+  Stream* stream = OpenCabinet(file);
+  if (!stream) return -1;
   int64_t base = 0;
   if (mode == MSPACK_SYS_SEEK_CUR) {
     base = stream->position;
   } else if (mode == MSPACK_SYS_SEEK_END) {
-    base = stream->file->Size();
+    base = current->cabinet->Size();
     if (base < 0) return -1;
   } else if (mode != MSPACK_SYS_SEEK_START) {
     return -1;
   }
   int64_t to = base + int64_t(offset);
-  if (to < 0 || !stream->file->Seek(to)) return -1;
+  if (to < 0 || !current->cabinet->Seek(to)) return -1;
   stream->position = to;
   return 0;
 }
 
 off_t TellStream(mspack_file* file) {
-  Stream* stream = StreamOf(file);
-  return stream->sink ? off_t(-1) : off_t(stream->position);
+  Stream* stream = OpenCabinet(file);
+  return stream ? off_t(stream->position) : off_t(-1);
 }
 
 void Message(mspack_file*, const char*, ...) {}  // warnings stay quiet; errors come back as codes
@@ -106,14 +127,16 @@ bool DecodeCabinet(File& cabinet, CabinetSink& sink) {
   System system;
   system.base = mspack_system{OpenStream, CloseStream, ReadStream, WriteStream, SeekStream, TellStream,
                               Message,    Alloc,       Free,       Copy,        nullptr};
-  system.sinkStream.sink = &sink;
   system.cabinet = &cabinet;
+  system.sink = &sink;
+  current = &system;
 
   mscab_decompressor* decompressor = mspack_create_cab_decompressor(&system.base);
-  if (!decompressor) return false;
   bool ok = false;
-  if (mscabd_cabinet* opened = decompressor->open(decompressor, "cabinet")) {
-    ok = true;
+  mscabd_cabinet* opened = decompressor ? decompressor->open(decompressor, "cabinet") : nullptr;
+  if (opened) {
+    // A part of a multi-part set is a damaged package: refused before anything of it is decoded.
+    ok = (opened->flags & (MSCAB_HDR_PREVCAB | MSCAB_HDR_NEXTCAB)) == 0;
     for (mscabd_file* f = opened->files; ok && f; f = f->next) {
       CabinetFile file;
       file.name = f->filename ? f->filename : "";
@@ -126,7 +149,8 @@ bool DecodeCabinet(File& cabinet, CabinetSink& sink) {
     }
     decompressor->close(decompressor, opened);
   }
-  mspack_destroy_cab_decompressor(decompressor);
+  if (decompressor) mspack_destroy_cab_decompressor(decompressor);
+  current = nullptr;
   return ok;
 }
 

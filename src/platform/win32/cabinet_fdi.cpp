@@ -3,22 +3,23 @@
 // The library is loaded once, on first use, by its full path in the system folder and never by
 // its bare name: the default search order would take a cabinet.dll planted beside setup.exe.
 //
-// FDI reads the cabinet through our callbacks, which know nothing but the handle they are
-// given. Every handle we hand out therefore points at a Stream that says what it is: the
-// cabinet file (the caller's open file, which the open callback hands out whatever name FDI
-// asks for) or the sink of the current call (returned from the copy notification, so that FDI
-// writes a file's data straight into it). No file is opened here; writing files out is the
-// caller's.
+// FDI reads the cabinet through our callbacks, which are given nothing but a handle. They
+// accept only the handles of the current decoding (FdiDecoding): the cabinet file (the caller's
+// open file, which the open callback hands out whatever name FDI asks for) and the sink's
+// stream (returned from the copy notification, so that FDI writes a file's data straight into
+// it). Anything else gets the library's failure value untouched: after a failure the library
+// closes handles it never got (0, after a refused next cabinet) and may close one twice. No
+// file is opened here; writing files out is the caller's.
+#include "platform/win32/cabinet_fdi.h"
+
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/cabinet.h"
-#include "platform/win32/win32.h"
-
 #include <fcntl.h>
-#include <fdi.h>
 
 namespace platform {
+
+namespace win32 {
 
 namespace {
 
@@ -37,7 +38,7 @@ const Fdi* LoadFdi() {
   static int state = 0;  // 0 not tried, 1 loaded, -1 failed
   if (state == 0) {
     state = -1;
-    std::string file = win32::SystemFolderFile("cabinet.dll");
+    std::string file = SystemFolderFile("cabinet.dll");
     HMODULE module = file.empty() ? nullptr : LoadLibraryA(file.c_str());
     if (module) {
       fdi.create = reinterpret_cast<CreateFn>(reinterpret_cast<void*>(GetProcAddress(module, "FDICreate")));
@@ -48,69 +49,68 @@ const Fdi* LoadFdi() {
   return state == 1 ? &fdi : nullptr;
 }
 
-struct Stream {
-  HANDLE file;        // the cabinet; INVALID_HANDLE_VALUE for the sink
-  CabinetSink* sink;  // the sink of this call; null for the cabinet
-  bool failed;        // the sink refused something
-};
+FdiDecoding* current = nullptr;
 
-// One call of DecodeCabinet, reached through FDI's user pointer in the notifications.
-struct Call {
-  Stream output;
-  bool inFile;  // a file was begun and not yet ended
-};
+INT_PTR HandleOf(bool& open) { return reinterpret_cast<INT_PTR>(&open); }
 
-Stream* StreamOf(INT_PTR hf) { return reinterpret_cast<Stream*>(hf); }
+// The open flag of a cabinet handle of the current decoding that is open; null for any other.
+bool* OpenCabinet(INT_PTR hf) {
+  if (!current) return nullptr;
+  for (bool& open : current->cabinetOpen)
+    if (hf == HandleOf(open)) return open ? &open : nullptr;
+  return nullptr;
+}
+
+bool IsOpenOutput(INT_PTR hf) { return current && current->outputOpen && hf == HandleOf(current->outputOpen); }
 
 FNALLOC(Alloc) { return std::malloc(cb ? cb : 1); }
 FNFREE(Free) { std::free(pv); }
-
-// The cabinet of the current call, which stays the caller's: FDI's close leaves it open.
-HANDLE Cabinet = INVALID_HANDLE_VALUE;
 
 // FDI opens nothing but the cabinet, and only for reading.
 FNOPEN(Open) {
   (void)pszFile;
   (void)pmode;
-  if ((oflag & (_O_WRONLY | _O_RDWR | _O_CREAT)) != 0 || SetFilePointer(Cabinet, 0, nullptr, FILE_BEGIN) != 0)
-    return -1;
-  Stream* stream = static_cast<Stream*>(std::malloc(sizeof(Stream)));
-  if (!stream) return -1;
-  stream->file = Cabinet;
-  stream->sink = nullptr;
-  stream->failed = false;
-  return reinterpret_cast<INT_PTR>(stream);
+  if (!current || (oflag & (_O_WRONLY | _O_RDWR | _O_CREAT)) != 0) return -1;
+  for (bool& open : current->cabinetOpen) {
+    if (open) continue;
+    if (SetFilePointer(current->cabinet, 0, nullptr, FILE_BEGIN) != 0) return -1;
+    open = true;
+    return HandleOf(open);
+  }
+  return -1;
 }
 
 FNREAD(Read) {
-  Stream* stream = StreamOf(hf);
   DWORD n = 0;
-  if (stream->sink || !ReadFile(stream->file, pv, cb, &n, nullptr)) return UINT(-1);
+  if (!OpenCabinet(hf) || !ReadFile(current->cabinet, pv, cb, &n, nullptr)) return UINT(-1);
   return n;
 }
 
 FNWRITE(Write) {
-  Stream* stream = StreamOf(hf);
-  if (!stream->sink || stream->failed) return UINT(-1);
-  if (!stream->sink->WriteData(pv, cb)) {
-    stream->failed = true;
+  if (!IsOpenOutput(hf) || current->failed) return UINT(-1);
+  if (!current->sink.WriteData(pv, cb)) {
+    current->failed = true;
     return UINT(-1);
   }
   return cb;
 }
 
-// The sink's stream belongs to the call; FDI closes it too when it gives up inside a file.
+// The cabinet stays the caller's: a close only takes the handle back. FDI closes the sink's
+// stream too when it gives up inside a file.
 FNCLOSE(Close) {
-  Stream* stream = StreamOf(hf);
-  if (!stream->sink) std::free(stream);
+  if (bool* open = OpenCabinet(hf)) {
+    *open = false;
+    return 0;
+  }
+  if (!IsOpenOutput(hf)) return -1;
+  current->outputOpen = false;
   return 0;
 }
 
 FNSEEK(Seek) {
-  Stream* stream = StreamOf(hf);
-  if (stream->sink) return -1;
+  if (!OpenCabinet(hf)) return -1;
   DWORD method = seektype == SEEK_CUR ? FILE_CURRENT : seektype == SEEK_END ? FILE_END : FILE_BEGIN;
-  DWORD position = SetFilePointer(stream->file, dist, nullptr, method);
+  DWORD position = SetFilePointer(current->cabinet, dist, nullptr, method);
   return position == INVALID_SET_FILE_POINTER ? -1 : static_cast<__LONG32>(position);
 }
 
@@ -118,28 +118,31 @@ FNSEEK(Seek) {
 // and reports success in the end. So a refusal of the sink is kept here, and the next file's
 // copy notification is what stops FDI.
 FNFDINOTIFY(Notify) {
-  Call* call = static_cast<Call*>(pfdin->pv);
-  Stream& output = call->output;
+  if (!current) return -1;
+  FdiDecoding& call = *current;
   switch (fdint) {
     case fdintCOPY_FILE: {
-      if (output.failed) return -1;
-      call->inFile = true;
+      if (call.failed) return -1;
+      call.inFile = true;
       CabinetFile file;
       file.name = pfdin->psz1 ? pfdin->psz1 : "";
       file.size = static_cast<uint32_t>(pfdin->cb);
       file.dosDate = pfdin->date;
       file.dosTime = pfdin->time;
       file.attributes = pfdin->attribs;
-      if (!output.sink->BeginFile(file)) {
-        output.failed = true;
+      if (!call.sink.BeginFile(file)) {
+        call.failed = true;
         return -1;
       }
-      return reinterpret_cast<INT_PTR>(&output);
+      call.outputOpen = true;
+      return HandleOf(call.outputOpen);
     }
     case fdintCLOSE_FILE_INFO:
-      call->inFile = false;
-      if (!output.failed && !output.sink->EndFile()) output.failed = true;
-      return output.failed ? FALSE : TRUE;
+      if (!IsOpenOutput(pfdin->hf)) return FALSE;
+      call.outputOpen = false;
+      call.inFile = false;
+      if (!call.failed && !call.sink.EndFile()) call.failed = true;
+      return call.failed ? FALSE : TRUE;
     case fdintNEXT_CABINET:
       return -1;  // a single cabinet only: a file continued elsewhere is a damaged package
     default:
@@ -147,9 +150,29 @@ FNFDINOTIFY(Notify) {
   }
 }
 
+// The header's flags that make a cabinet a part of a multi-part set.
+constexpr unsigned kPreviousCabinet = 0x0001, kNextCabinet = 0x0002;
+
+// Whether the cabinet's header says that another cabinet precedes or follows it. A file too
+// short for a header is left to FDI, which refuses it.
+bool PartOfSet(File& cabinet) {
+  unsigned char header[32];
+  if (!cabinet.Seek(0) || cabinet.Read(header, sizeof header) != int64_t(sizeof header)) return false;
+  const unsigned flags = header[30] | unsigned(header[31]) << 8;
+  return (flags & (kPreviousCabinet | kNextCabinet)) != 0;
+}
+
 }  // namespace
 
-bool DecodeCabinet(File& cabinet, CabinetSink& sink) {
+const FdiCallbacks kFdiCallbacks = {Open, Read, Write, Close, Seek, Notify};
+
+FdiDecoding::FdiDecoding(HANDLE cabinetFile, CabinetSink& sinkOfCall) : cabinet(cabinetFile), sink(sinkOfCall) {
+  current = this;
+}
+
+FdiDecoding::~FdiDecoding() { current = nullptr; }
+
+bool CopyWithFdi(File& cabinet, CabinetSink& sink) {
   const Fdi* fdi = LoadFdi();
   if (!fdi || !cabinet.IsOpen()) return false;
 
@@ -157,13 +180,18 @@ bool DecodeCabinet(File& cabinet, CabinetSink& sink) {
   static ERF erf = {};
   static HFDI context = fdi->create(Alloc, Free, Open, Read, Write, Close, Seek, cpuUNKNOWN, &erf);
   if (!context) return false;
-  Cabinet = reinterpret_cast<HANDLE>(cabinet.Handle());
-  Call call = {{INVALID_HANDLE_VALUE, &sink, false}, false};
+  FdiDecoding call(reinterpret_cast<HANDLE>(cabinet.Handle()), sink);
   // FDICopy wants a name and a folder; the open callback needs neither.
   char name[] = "cabinet", folder[] = "";
   BOOL copied = fdi->copy(context, name, folder, 0, Notify, nullptr, &call);
-  Cabinet = INVALID_HANDLE_VALUE;
-  return copied && !call.inFile && !call.output.failed;
+  return copied && !call.inFile && !call.failed;
+}
+
+}  // namespace win32
+
+// A part of a multi-part set is a damaged package: refused before FDI decodes anything of it.
+bool DecodeCabinet(File& cabinet, CabinetSink& sink) {
+  return cabinet.IsOpen() && !win32::PartOfSet(cabinet) && win32::CopyWithFdi(cabinet, sink);
 }
 
 }  // namespace platform
