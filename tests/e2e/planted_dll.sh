@@ -47,6 +47,41 @@ zx_expect_clean run.log
 zx_expect_eq "the file installed with the system's cabinet reader" "planted test" \
   "$(tr -d '\r' <"$WINEPREFIX/drive_c/Start-up test/a.txt" 2>/dev/null)"
 
+# The wizard loads more by name: the window system, the common controls, rich edit and the
+# shell load these while it opens and runs. Copies of each beside the sample's setup, walked
+# from the language page through the licence (rich edit), the ready page, the installation and
+# Finish: the setup loads every one of them from the system folder before anything can ask for
+# it by name, so none of the copies is loaded. (version.dll, which the setup loads too, is not
+# planted: Wine's advapi32 imports it, so Wine takes a copy before the setup's first line runs.)
+window_libraries=(uxtheme dwmapi msimg32 comctl32 riched20 userenv propsys cryptbase oleacc shfolder setupapi
+  apphelp clbcatq cabinet)
+source "$ZX_LIB_DIR/wizard-walk.sh"
+zx_require_builder
+mkdir wizard
+wizard_overrides=""
+for name in "${window_libraries[@]}"; do
+  cp app/cabinet.dll "wizard/$name.dll"
+  wizard_overrides+="$name=n,b;"
+done
+"$ZX_MKPACKAGE" "$ZX_WINDOWS_BUILD_DIR/examples/sample/project" -o wizard/setup.exe --stub "$ZX_SETUP" \
+  --uninstaller "$ZX_WINDOWS_BUILD_DIR/Uninstall.exe" >build.log 2>&1 || { cat build.log; exit 1; }
+zx_case "the wizard beside planted copies of ${window_libraries[*]}"
+zx_clear_temp
+wizard_folder="$WINEPREFIX/drive_c/PlantedTest"
+rm -rf "$wizard_folder" shots && mkdir shots
+steps=()
+mapfile -d '' steps < <(wiz_to_ready "$(zx_winpath "$ZX_OUT_DIR/shots")" 'C:\PlantedTest')
+mapfile -d '' -O ${#steps[@]} steps < <(wiz_to_end "$(zx_winpath "$ZX_OUT_DIR/shots")")
+WINEDLLOVERRIDES="$wizard_overrides$WINEDLLOVERRIDES" zx_run wizard.log --window TForm1 "${steps[@]}" -- wizard/setup.exe
+zx_expect_eq "exit code" 0 "$(zx_exit wizard.log)"
+zx_expect_eq "driver status" 0 "$ZX_DRIVER_STATUS"
+[ ! -e wizard/planted-mark.txt ] || zx_fail "the wizard loaded a planted DLL: $(cat wizard/planted-mark.txt)"
+[ -f "$wizard_folder/wrennotes.exe" ] || zx_fail "wrennotes.exe is not installed"
+# The sample registers itself: its own uninstaller takes it away again, for the tests after.
+"$ZX_WINE" 'C:\PlantedTest\Uninstall.exe' /s >/dev/null 2>&1
+"$ZX_WINESERVER" -w
+rm -rf "$wizard_folder"
+
 zx_case "control: a program loading cabinet.dll by its bare name"
 rm -f app/planted-mark.txt
 zx_run run.log -- app/loader.exe

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "platform/process.h"
+#include "platform/win32/win32.h"
 
 // libstdc++'s verbose terminate handler pulls in the demangler (tens of kilobytes). A program
 // without exceptions reaches it only through a fault (a pure virtual call): it ends as any other
@@ -12,6 +13,29 @@
 namespace __gnu_cxx {
 void __verbose_terminate_handler() { platform::EndOnFailure(); }
 }  // namespace __gnu_cxx
+
+namespace {
+
+// Libraries that the window system, the common controls, rich edit and the shell load by their
+// bare names while the program runs. Where the system cannot keep that search to the system
+// folder (XP; Vista and 7 without their loader update) it looks in the program's own folder
+// first, a download folder where anybody can put a DLL. Loaded here by full path before anything
+// can load them by name (and after the search is narrowed, for what they import), each is then
+// found among the loaded modules. Missing ones are passed over, without a box.
+void LoadSystemLibrariesByPath() {
+  static const char* const kLibraries[] = {"uxtheme.dll",  "dwmapi.dll",  "msimg32.dll",   "riched20.dll",
+                                           "version.dll",  "userenv.dll", "propsys.dll",   "cryptbase.dll",
+                                           "oleacc.dll",   "shfolder.dll", "setupapi.dll", "apphelp.dll",
+                                           "clbcatq.dll"};
+  const UINT errorMode = SetErrorMode(SEM_FAILCRITICALERRORS);
+  for (const char* name : kLibraries) LoadLibraryA(platform::win32::SystemFolderFile(name).c_str());
+  // The common controls as the manifest selects them: a load by name is redirected to the
+  // side-by-side version before any search.
+  LoadLibraryA("comctl32.dll");
+  SetErrorMode(errorMode);
+}
+
+}  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // A library loaded by name is taken from the system folder only, never from the folder the
@@ -27,5 +51,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   if (auto setDllDirectory = reinterpret_cast<SetDllDirectoryFunction>(
           reinterpret_cast<void*>(GetProcAddress(kernel, "SetDllDirectoryA"))))
     setDllDirectory("");
+  LoadSystemLibrariesByPath();
   return ProgramMain();
 }
