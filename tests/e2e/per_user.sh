@@ -5,8 +5,9 @@
 # installed silently, the file lies in the user's Local AppData, the shortcut in the user's
 # Programs menu and the installed-programs entry under HKEY_CURRENT_USER, none under
 # HKEY_LOCAL_MACHINE; the entry's QuietUninstallString, run as a deployment tool runs it, takes
-# it all away. The same setup signed afterwards still installs. The same project without PerUser
-# still asks for administrator rights.
+# it all away. The same setup signed afterwards still installs. A font goes into the user's Fonts
+# key when Wine answers as Windows 10, and is message 21 as Windows 7. The same project without
+# PerUser still asks for administrator rights.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 zx_begin
 zx_require_builder
@@ -37,15 +38,17 @@ sys.stdout.write(data[start:end + 11].decode() if start >= 0 and end > start els
   xmllint --xpath 'string(//*[local-name()="requestedExecutionLevel"]/@level)' - <<<"$manifest" 2>/dev/null
 }
 
-# project PERUSER: the project, PerUser=PERUSER.
+# project PERUSER [FILES [SECTIONS]]: the project, PerUser=PERUSER, with more [Files] lines and
+# more sections.
 project() {
   rm -rf project && mkdir -p project
   printf 'MZ PuTool\r\n' >project/putool.exe
   printf '[Setup]\r\nAppName=PuTool\r\nAppVersion=1.0\r\nPerUser=%s\r\n' "$1" >project/setup.ini
   printf 'InstallationPath=<LocalAppData>\\Programs\\PuTool\r\nProgramGroup=PuTool\r\n' >>project/setup.ini
   printf 'Uninstall=1\r\nShowAddRemove=1\r\n' >>project/setup.ini
-  printf '[Files]\r\n0=<InstallDir>\\putool.exe?putool.exe?Overwrite?Yes\r\n' >>project/setup.ini
+  printf '[Files]\r\n0=<InstallDir>\\putool.exe?putool.exe?Overwrite?Yes\r\n%s' "${2:-}" >>project/setup.ini
   printf '[Shortcuts]\r\n0=<ProgramGroup>\\PuTool.lnk*?<InstallDir>\\putool.exe*?*?*?*?*?0*?Normal\r\n' >>project/setup.ini
+  printf '%s' "${3:-}" >>project/setup.ini
 }
 
 local_appdata=$(shell_folder "Local AppData")
@@ -106,6 +109,42 @@ osslsigncode verify -CAfile cert.pem -in putool-signed.exe >verify.log 2>&1 ||
   zx_fail "the signature does not verify: $(tail -5 verify.log)"
 zx_expect_eq "the signed setup's level" asInvoker "$(level putool-signed.exe)"
 install_and_remove putool-signed.exe
+
+zx_case "a font for the user: the user's Fonts key on Windows 10, message 21 on Windows 7"
+# The user's own fonts folder, where Windows 10 puts a font installed for one user.
+fonts_folder='<LocalAppData>\Microsoft\Windows\Fonts'
+printf -v font_file '1=%s\\PuSans.ttf?PuSans.ttf?Overwrite?Yes\r\n' "$fonts_folder"
+printf -v font_item '[Others]\r\n0=Font*?%s\\PuSans.ttf*?No\r\n' "$fonts_folder"
+project 1 "$font_file" "$font_item"
+python3 "$(dirname "${BASH_SOURCE[0]}")/items/make_font.py" project/PuSans.ttf "Pu Sans" || exit 1
+"$ZX_MKPACKAGE" project -o putool-font.exe --stub "$ZX_SETUP" --uninstaller "$uninstaller" --strict >build-font.log 2>&1 ||
+  { cat build-font.log; zx_fail "mkpackage failed"; zx_finish; }
+font="$local_appdata/Microsoft/Windows/Fonts/PuSans.ttf"
+font_windows=$("$ZX_WINE" reg query "$shell_folders" /v "Local AppData" | tr -d '\r' | sed -n 's/^ *Local AppData *REG_SZ *//p')'\Microsoft\Windows\Fonts\PuSans.ttf'
+fonts_key='SOFTWARE\Microsoft\Windows NT\CurrentVersion\Fonts'
+for windows in win10 win7; do
+  if [ "$windows" = win10 ]; then
+    "$ZX_WINE" reg add 'HKCU\Software\Wine' /v Version /t REG_SZ /d win10 /f >/dev/null 2>&1
+  fi
+  zx_clear_temp
+  zx_run font-$windows.log -- putool-font.exe /s
+  "$ZX_WINE" reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null 2>&1
+  if [ "$windows" = win10 ]; then
+    zx_expect_clean font-$windows.log
+    zx_expect_eq "the user's font value" "$font_windows" "$(zx_reg_value "HKCU\\$fonts_key" "Pu Sans (TrueType)")"
+    zx_expect_eq "the machine's font value" "" "$(zx_reg_value "HKLM\\$fonts_key" "Pu Sans (TrueType)")"
+  else
+    zx_expect_eq "exit code" 6 "$(zx_exit font-$windows.log)"
+    zx_expect_eq "the boxes" "box 1 caption=\"Setup\" text=\"Error registering font:\\r\\n$(zx_escape <<<"$font_windows")\" icon=error" \
+      "$(zx_boxes font-$windows.log | sed 's/ buttons=.*//')"
+    zx_expect_eq "the user's font value" "" "$(zx_reg_value "HKCU\\$fonts_key" "Pu Sans (TrueType)")"
+  fi
+  zx_run font-uninstall-$windows.log -- "$folder/Uninstall.exe" /s
+  zx_expect_eq "the uninstaller's exit code" 0 "$(zx_exit font-uninstall-$windows.log)"
+  "$ZX_WINESERVER" -w
+  zx_expect_eq "the user's font value after" "" "$(zx_reg_value "HKCU\\$fonts_key" "Pu Sans (TrueType)")"
+  [ -e "$font" ] && zx_fail "the font file is left"
+done
 
 zx_case "the same project without PerUser asks for administrator rights"
 project 0
