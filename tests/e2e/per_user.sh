@@ -83,11 +83,11 @@ install_and_remove() {
   local values quiet
   values=$("$ZX_WINE" reg query "HKCU\\$entry" 2>/dev/null | tr -d '\r')
   quiet=$(sed -n 's/^ *QuietUninstallString *REG_SZ *//p' <<<"$values")
-  [[ "$quiet" == *'\Uninstall.exe /s' ]] || zx_fail "no QuietUninstallString under HKEY_CURRENT_USER: $values"
+  [[ "$quiet" == '"'*'\Uninstall.exe" /s' ]] || zx_fail "no QuietUninstallString under HKEY_CURRENT_USER: $values"
   "$ZX_WINE" reg query "HKLM\\$entry" >/dev/null 2>&1 && zx_fail "an entry under HKEY_LOCAL_MACHINE"
   # As a deployment tool runs it: the command line as written, waited for.
-  local program
-  program=$("$ZX_WINE" winepath -u "${quiet% /s}" 2>/dev/null | tr -d '\r')
+  local program=${quiet% /s}
+  program=$("$ZX_WINE" winepath -u "${program//\"/}" 2>/dev/null | tr -d '\r')
   zx_run uninstall.log -- "$program" /s
   zx_expect_eq "the uninstaller's exit code" 0 "$(zx_exit uninstall.log)"
   zx_expect_eq "the uninstaller's boxes" "" "$(zx_boxes uninstall.log)"
