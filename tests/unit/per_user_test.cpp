@@ -2,7 +2,7 @@
 // with the user (the installed-programs entry and the fonts under HKEY_CURRENT_USER, the program
 // group in the user's Programs menu whatever AllUsersMenu says) and goes again with the
 // uninstaller; the earlier installation is looked for there; fonts need Windows 10 1809; the
-// system account is refused.
+// system account is refused, without a click in a deployment tool's run.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -212,6 +212,18 @@ TEST(PerUserTest, TheSystemAccountIsRefusedAPerUserInstallation) {
       EXPECT_EQ(outcome.boxes[0].request.caption, "Setup - Wren 1.0") << c.what;
     }
   }
+
+  // A deployment tool's run: no box waits for a click, and the log says why.
+  fixture::FreshProcess();
+  sim::Machine().systemAccount = true;
+  sim::Machine().args = {"/VERYSILENT", "/SUPPRESSMSGBOXES", "/LOG=C:\\logs\\setup.log"};
+  fixture::WriteInstallPackage("InstallationPath=C:\\App\nPerUser=1", {{"<InstallDir>\\a.txt", "a"}});
+  const fixture::InstallOutcome outcome = fixture::RunInstallation();
+  EXPECT_EQ(outcome.exitCode, 2);
+  EXPECT_TRUE(outcome.boxes.empty());
+  const std::string log = sim::ReadFile("C:\\logs\\setup.log");
+  EXPECT_NE(log.find("Requirement a user's own account (not the system account): not met\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Run the setup as the user it is for. -> OK (automatic)\r\n"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -25,6 +25,20 @@ TEST(SystemProbe, TheVersionIsTheOneTheSystemReports) {
   EXPECT_EQ(version.platformId, (packed & 0x80000000u) ? 1u : platform::kPlatformNt);
 }
 
+// The kernel tells its version whatever the program's manifest names: never an older one than
+// the version reported to the program, and with its build.
+TEST(SystemProbe, TheKernelsVersionHasItsBuild) {
+  platform::OsVersion reported;
+  platform::KernelVersion kernel;
+  ASSERT_TRUE(platform::ReadOsVersion(reported));
+  ASSERT_TRUE(platform::ReadKernelVersion(kernel));
+  EXPECT_GE(kernel.major * 100 + kernel.minor, reported.major * 100 + reported.minor);
+  EXPECT_GT(kernel.build, 0u);
+}
+
+// The tests run as an ordinary user, not as LocalSystem.
+TEST(SystemProbe, AUserIsNotTheSystemAccount) { EXPECT_FALSE(platform::RunsAsSystemAccount()); }
+
 TEST(SystemProbe, TheBitnessOfTheSystem) {
 #ifdef _WIN64
   EXPECT_EQ(platform::QueryWow64(), platform::Wow64Answer::Yes);

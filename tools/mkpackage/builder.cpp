@@ -19,6 +19,7 @@
 #include "mkpackage/checks.h"
 #include "mkpackage/code_pages.h"
 #include "mkpackage/default_pictures.h"
+#include "mkpackage/execution_level.h"
 #include "mkpackage/folder_entries.h"
 #include "mkpackage/languages.h"
 #include "mkpackage/project_script.h"
@@ -50,6 +51,8 @@ struct FilePlan {
   time_t mtime = 0;
   bool readOnly = false;
   uint64_t packedSize = 0;
+  bool inMemory = false;  // packed from `contents`, not from the source file
+  std::string contents;
 };
 
 // A file of the configuration cabinet besides setup.ini: the project's own, or one the tool
@@ -173,10 +176,14 @@ class Builder {
     if (!ReadInputs()) return;
     ChooseLanguages();
     if (!ReadScript()) return;
+    if (perUser_ && AskForNoRights(stub_) != LevelChange::AsInvoker)
+      Error("[Setup] PerUser=1, but the stub " + Quoted(o_.stub) +
+            " has no requestedExecutionLevel this tool can set to asInvoker (level=\"requireAdministrator\", once)");
     ExpandFolderEntries();
     AddUninstaller();
     PlanFiles();
     CheckScript(*script_, r_.warnings);
+    if (perUser_) CheckPerUserScript(*script_, r_.warnings);
     CheckOwnPictures();
     ConvertTextDocuments();
     AddLanguagesAndPictures();
@@ -295,6 +302,8 @@ class Builder {
       }
       script_->Set(define.section, define.key, value);
     }
+    const std::optional<ProjectScript::Key> perUser = script_->Find("Setup", "PerUser");
+    perUser_ = perUser && text::ParseInteger(perUser->value).value_or(0) != 0;
     return r_.errors.empty();
   }
 
@@ -474,9 +483,24 @@ class Builder {
         Error(where + "source file " + Quoted(source) + " is larger than 2 GB");
         continue;
       }
+      if (perUser_ && text::SameText(TrimText(target), kInstalledUninstaller) && !UninstallerForUser(plan, where))
+        continue;
       totalBytes_ += plan.size;
       plans_.push_back(std::move(plan));
     }
+  }
+
+  // A per-user package's uninstaller asks for no administrator rights, as its setup does: the
+  // installed-programs entry of the user starts it.
+  bool UninstallerForUser(FilePlan& plan, const std::string& where) {
+    if (!platform::ReadWholeFile(plan.sourcePath, plan.contents))
+      return Error(where + "cannot read " + Quoted(plan.sourcePath) + ": " + SystemError()), false;
+    if (AskForNoRights(plan.contents) != LevelChange::AsInvoker)
+      Warning(where + "PerUser=1, but the uninstaller " + Quoted(plan.sourcePath) +
+              " has no requestedExecutionLevel this tool can set to asInvoker; it may ask for administrator rights");
+    plan.inMemory = true;
+    plan.size = plan.contents.size();
+    return true;
   }
 
   // The setup refuses a package without a language or one of the two pictures: what the
@@ -581,6 +605,15 @@ class Builder {
       else sink.reset(new cab::FileSink(body_.get()));
       cab::Writer writer(*sink, o_.level);
       if (!writer.Begin({stored})) return Error(where + writer.Error()), false;
+      if (plan.inMemory) {
+        if (!writer.Write(plan.contents.data(), plan.contents.size()) || !writer.Finish())
+          return Error(where + "cannot write the package: " + writer.Error()), false;
+        done += plan.size;
+        plan.packedSize = writer.Length();
+        bodySize_ += plan.packedSize;
+        Report(i + 1, done);
+        continue;
+      }
       FILE* in = std::fopen(plan.sourcePath.c_str(), "rb");
       if (!in) return Error(where + "cannot read " + Quoted(plan.sourcePath) + ": " + SystemError()), false;
       uint64_t read = 0;
@@ -695,6 +728,7 @@ class Builder {
   std::unique_ptr<ProjectScript> script_;  // in the code page
   std::string scriptName_;
   bool scriptWasUtf8_ = false;
+  bool perUser_ = false;  // [Setup] PerUser: the stub and the uninstaller ask for no rights
   int codePage_ = 0;  // of the script and L(Default).txt: DefaultLanguage's file's
   std::string codePageOrigin_;  // " (the code page of English.lng, DefaultLanguage)", for messages
   std::vector<ProjectLanguageFile> ownLanguages_;

@@ -34,6 +34,10 @@
 // gets one (exist mode Overwrite, removed on uninstallation) after its last file, with the
 // uninstaller of the options; FilesCount, when the project sets it, counts it.
 //
+// A project with [Setup] PerUser=1 gets the stub and that uninstaller (or the project's own
+// "<InstallDir>\Uninstall.exe") with the execution level asInvoker (execution_level.h), and
+// warnings for what a setup without administrator rights cannot do (checks.h).
+//
 // Stored times: each file's modification time, but never later than the clamp time when one
 // is given (SOURCE_DATE_EPOCH); the rewritten setup.ini and the files the tool supplies carry
 // the project's setup.ini time, so nothing holds the time of the build and the same project

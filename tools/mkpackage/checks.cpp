@@ -1,6 +1,8 @@
 #include "mkpackage/checks.h"
 
 #include <algorithm>
+#include <cstring>
+#include <optional>
 
 #include "mkpackage/strings.h"
 #include "platform/text.h"
@@ -74,7 +76,57 @@ bool IsBuilderKey(const std::string& name) {
   return text::SameText(name, "ExistMode") || text::SameText(name, "NotRemove") || text::SameText(name, "Languages");
 }
 
+// Folders only administrators may write to: the system's and those shared by all users.
+const char* const kMachineFolders[] = {"<ProgramFiles>", "<CommonFiles>", "<WindowsDir>", "<SystemDir>",
+                                       "<FontsDir>", "<Common", "<AllUserProfile>"};
+// Folders of the user's own profile.
+const char* const kUserFolders[] = {"<LocalAppData>", "<AppData>", "<UserProfile>", "<MyDocuments>", "<Desktop>",
+                                    "<LocalSettings>", "<Favorites>", "<Templates>", "<StartMenu>",
+                                    "<ProgramsMenu>", "<StartUp>", "<SentTo>"};
+
+template <size_t N>
+const char* StartsWithOneOf(const std::string& path, const char* const (&starts)[N]) {
+  const std::string trimmed = TrimText(path);
+  for (const char* start : starts)
+    if (text::SameText(trimmed.substr(0, std::char_traits<char>::length(start)), start)) return start;
+  return nullptr;
+}
+
 }  // namespace
+
+void CheckPerUserScript(const ProjectScript& script, std::vector<std::string>& warnings) {
+  const std::string perUser = "; a per-user package (PerUser=1) runs without administrator rights";
+  const std::optional<ProjectScript::Key> admin = script.Find("Setup", "Admin");
+  if (admin && text::ParseInteger(admin->value).value_or(0) != 0)
+    warnings.push_back("[Setup] Admin=1 refuses every user without administrator rights" + perUser);
+  const std::optional<ProjectScript::Key> folder = script.Find("Setup", "InstallationPath");
+  if (folder && !folder->value.empty() && !StartsWithOneOf(folder->value, kUserFolders))
+    warnings.push_back("[Setup] InstallationPath: " + Quoted(folder->value) + " lies outside the user's profile" +
+                       perUser + "; write <LocalAppData>\\Programs\\<AppName>");
+  // The target of each kind of entry: its first field.
+  for (const char* section : {"Files", "Shortcuts", "INI"}) {
+    for (const ProjectScript::Key& key : script.Keys(section)) {
+      const std::vector<std::string> fields =
+          SplitEntry(key.value, std::string(section) == "Files" ? kFilesSeparator : kListSeparator);
+      if (fields.empty()) continue;
+      if (const char* place = StartsWithOneOf(fields[0], kMachineFolders))
+        warnings.push_back("[" + std::string(section) + "] " + key.name + ": " + Quoted(fields[0]) + " lies in " +
+                           place + (place[std::strlen(place) - 1] == '>' ? "" : "...>") +
+                           ", a folder of the system or of all users" + perUser);
+    }
+  }
+  for (const ProjectScript::Key& key : script.Keys("Registry")) {
+    const std::vector<std::string> fields = SplitEntry(key.value, kListSeparator);
+    if (!fields.empty() && fields[0] == "HKEY_LOCAL_MACHINE")
+      warnings.push_back("[Registry] " + key.name + ": HKEY_LOCAL_MACHINE is the machine's" + perUser +
+                         "; write HKEY_CURRENT_USER");
+  }
+  for (const ProjectScript::Key& key : script.Keys("Others")) {
+    const std::vector<std::string> fields = SplitEntry(key.value, kListSeparator);
+    if (!fields.empty() && (fields[0] == "ActiveX" || fields[0] == "Type Library"))
+      warnings.push_back("[Others] " + key.name + ": " + fields[0] + " registers for the whole machine" + perUser);
+  }
+}
 
 std::string NearestName(const std::string& name, const std::vector<std::string>& candidates) {
   std::string best;

@@ -13,6 +13,12 @@ namespace mkpackage {
 // and keywords.
 void CheckScript(const ProjectScript& script, std::vector<std::string>& warnings);
 
+// What a per-user package ([Setup] PerUser=1) cannot do, as its setup runs without
+// administrator rights: the requirement Admin=1; registry entries under HKEY_LOCAL_MACHINE;
+// files, shortcuts and INI files in system or all-users folders; ActiveX and type-library
+// items, which register for the whole machine; an InstallationPath outside the user's profile.
+void CheckPerUserScript(const ProjectScript& script, std::vector<std::string>& warnings);
+
 // A keyword field that matches a keyword only without regard to case (or blanks): the setup
 // compares them exactly, so the entry behaves as if the field held some other text.
 void CheckKeywords(const std::string& section, const std::string& key, const std::vector<std::string>& fields,

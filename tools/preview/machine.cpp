@@ -24,13 +24,15 @@ using platform::RegistryRoot;
 
 struct WindowsVersion {
   const char* name;
-  unsigned major, minor, platformId;
+  unsigned major, minor, platformId, build;
 };
-// Windows 11 reports itself as 10.0, as it does to programs without a manifest saying otherwise.
+// Windows 11 reports itself as 10.0, as it does to programs without a manifest saying otherwise;
+// its build tells it (and Windows 10's build, 22H2's here, whether it reads a user's fonts).
 const WindowsVersion kVersions[] = {
-    {"95", 4, 0, 1},    {"98", 4, 10, 1},   {"me", 4, 90, 1},   {"nt4", 4, 0, 2},  {"2000", 5, 0, 2},
-    {"xp", 5, 1, 2},    {"2003", 5, 2, 2},  {"vista", 6, 0, 2}, {"7", 6, 1, 2},    {"8", 6, 2, 2},
-    {"8.1", 6, 3, 2},   {"10", 10, 0, 2},   {"11", 10, 0, 2}};
+    {"95", 4, 0, 1, 950},     {"98", 4, 10, 1, 1998},  {"me", 4, 90, 1, 3000},   {"nt4", 4, 0, 2, 1381},
+    {"2000", 5, 0, 2, 2195},  {"xp", 5, 1, 2, 2600},   {"2003", 5, 2, 2, 3790},  {"vista", 6, 0, 2, 6002},
+    {"7", 6, 1, 2, 7601},     {"8", 6, 2, 2, 9200},    {"8.1", 6, 3, 2, 9600},   {"10", 10, 0, 2, 19045},
+    {"11", 10, 0, 2, 22631}};
 
 // Sets a folder where the setup finds it: its special folder, its registry value, or the
 // system's own folders (the table of the setup's placeholders says which).
@@ -227,6 +229,7 @@ bool DescribeMachine(const MachineOptions& options, std::string& error) {
     return false;
   }
   machine.osVersion = platform::OsVersion{version->major, version->minor, version->platformId};
+  machine.osBuild = version->build;
   machine.wow64 = options.bits == 64 ? platform::Wow64Answer::Yes : platform::Wow64Answer::No;
   const std::string rights = text::Lower(options.rights);
   if (rights == "admin") {
@@ -235,8 +238,11 @@ bool DescribeMachine(const MachineOptions& options, std::string& error) {
     machine.tokenGroups = {{547, platform::kGroupEnabled}, {545, platform::kGroupEnabled}};
   } else if (rights == "user") {
     machine.tokenGroups = {{545, platform::kGroupEnabled}};
+  } else if (rights == "system") {  // the system account, as a deployment tool's service runs a setup
+    machine.tokenGroups = {{544, platform::kGroupEnabled}};
+    machine.systemAccount = true;
   } else {
-    error = "the rights must be admin, poweruser or user";
+    error = "the rights must be admin, poweruser, user or system";
     return false;
   }
   machine.checkTokenMembershipPresent = version->platformId == 2 && version->major >= 5;

@@ -10,7 +10,7 @@ namespace preview {
 struct MachineOptions {
   std::string windows = "10";  // 95, 98, me, nt4, 2000, xp, 2003, vista, 7, 8, 8.1, 10, 11
   int bits = 64;               // 32 or 64
-  std::string rights = "admin";  // admin, poweruser, user
+  std::string rights = "admin";  // admin, poweruser, user, system (the system account)
   unsigned language = 1033;    // the system's language identifier
   std::string user = "User";   // the name of the user's profile folder
   bool internet = true;

@@ -17,7 +17,7 @@ constexpr int kKeptAsking = 9;
 
 const char kUsage[] =
     "usage: mkpackage --preview SETUP.exe [--json] [--windows VERSION] [--bits 32|64]\n"
-    "                 [--rights admin|poweruser|user] [--language ID] [--user NAME] [--offline]\n"
+    "                 [--rights admin|poweruser|user|system] [--language ID] [--user NAME] [--offline]\n"
     "                 [--machine FILE] [--install-dir PATH] [--group NAME] [--no-group]\n"
     "                 [--no-desktop] [--no-quick-launch]\n";
 
@@ -37,7 +37,7 @@ void PrintHelp() {
       "  --json             JSON instead of text (docs/preview-json.md)\n"
       "  --windows VERSION  %s (default 10)\n"
       "  --bits 32|64       32- or 64-bit Windows (default 64)\n"
-      "  --rights R         admin, poweruser or user (default admin)\n"
+      "  --rights R         admin, poweruser, user or system (the system account; default admin)\n"
       "  --language ID      the system's language identifier (default 1033)\n"
       "  --user NAME        the user's profile folder name (default User)\n"
       "  --offline          no Internet connection\n"
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
       if (arg == "--bits") machine.bits = int(n);
       else machine.language = unsigned(n);
     } else if (arg == "--rights") {
-      if (!value(machine.rights)) return Fail("--rights needs admin, poweruser or user");
+      if (!value(machine.rights)) return Fail("--rights needs admin, poweruser, user or system");
     } else if (arg == "--user") {
       if (!value(machine.user)) return Fail("--user needs a name");
     } else if (arg == "--offline") {

@@ -22,6 +22,7 @@
 #include "platform/text.h"
 #include "host_file.h"
 #include "preview/requirements_view.h"
+#include "script/install_scope.h"
 #include "script/languages.h"
 #include "script/list_entry.h"
 #include "script/placeholders.h"
@@ -37,7 +38,7 @@ namespace {
 
 // The preview's own copy of the package's configuration, on a drive the setup never looks at.
 constexpr char kConfigCopy[] = "Q:\\configuration";
-constexpr char kUninstallKey[] = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
+constexpr char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\";
 // A setup that asks again and again (a program that never closes, an uninstaller that leaves
 // its entry) is stopped after this many boxes.
 constexpr size_t kMostBoxes = 50;
@@ -305,7 +306,11 @@ bool ApplyChoices(const WizardAnswers& choices, Report& report, std::string& err
 void UninstallerRemovesItsEntry(const sim::ProcessRecord& process) {
   Registry& registry = sim::Machine().registry;
   for (auto it = registry.begin(); it != registry.end(); ++it) {
-    if (it->first.size() <= sizeof kUninstallKey - 1 || !text::SameText(it->first.substr(0, sizeof kUninstallKey - 1), kUninstallKey))
+    // The machine's entries and the user's.
+    const std::string& path = it->first;
+    const size_t root = path.find('\\') + 1;
+    if (path.size() <= root + sizeof kUninstallKey - 1 ||
+        !text::SameText(path.substr(root, sizeof kUninstallKey - 1), kUninstallKey))
       continue;
     auto value = it->second.find("UninstallString");
     if (value == it->second.end() || value->second.text.empty() ||
@@ -444,7 +449,13 @@ bool RunPreview(const std::string& setupPath, const MachineOptions& machineOptio
   for (auto it = after.begin(); it != after.end(); ++it)
     if (text::SameText(it->first, log)) logState = it;
   if (logState != after.end() && Changed(before, logState->first, logState->second)) ReadLog(logState->second.contents, report);
-  const std::string entry = kUninstallKey + SetupString("AppName");
+  report.scope = PerUserInstall() ? "user" : "machine";
+  if (PerUserInstall()) {
+    report.userFolders = {{"programsMenu", PlaceholderValue(GroupMenu())},
+                          {"localAppData", PlaceholderValue(Placeholder::LocalAppData)},
+                          {"appData", PlaceholderValue(Placeholder::AppData)}};
+  }
+  const std::string entry = InstalledProgramsRootName() + ("\\" + (kUninstallKey + SetupString("AppName")));
   for (const RegistryValue& value : report.registry)
     if (text::SameText(value.key, entry)) report.installedPrograms.push_back(value);
   return true;

@@ -79,6 +79,8 @@ struct Report {
   std::vector<std::string> pages;
   std::vector<std::string> notes;  // choices the wizard would not offer, and other remarks
   std::string language, installDir, programGroup;
+  std::string scope;  // "machine", or "user" for a per-user package (PerUser=1)
+  std::vector<std::pair<std::string, std::string>> userFolders;  // a per-user package's folders, by name
   std::vector<Requirement> requirements;
   std::vector<MessageBox> messageBoxes;
   std::vector<PackagedFile> files;

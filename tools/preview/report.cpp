@@ -97,6 +97,13 @@ std::string ReportJson(const Report& r) {
     o.Number("exitCode", r.exitCode).Text("outcome", r.outcome).Bool("silent", r.silentByScript);
     o.Raw("pages", Strings(r.pages)).Raw("notes", Strings(r.notes));
     o.Text("language", r.language).Text("installDir", r.installDir).Text("programGroup", r.programGroup);
+    o.Text("scope", r.scope);
+    std::string folders;
+    {
+      Object f(folders);
+      for (const auto& [name, folder] : r.userFolders) f.Text(name.c_str(), folder);
+    }
+    o.Raw("userFolders", folders);
     o.Raw("requirements", Array(r.requirements, [](std::string& s, const Requirement& q) {
       Object(s).Text("key", q.key).Text("needs", q.needs).Text("onMachine", q.onMachine).Bool("met", q.met);
     }));
@@ -149,6 +156,12 @@ std::string ReportText(const Report& r) {
   if (!r.language.empty()) Line(out, "Language: " + r.language);
   if (!r.installDir.empty()) Line(out, "Installation folder: " + r.installDir);
   if (!r.programGroup.empty()) Line(out, "Program group: " + r.programGroup);
+  if (r.scope == "user") {
+    Line(out, "Scope: per user (no administrator rights; the user's own Programs menu, installed-programs entry and fonts)");
+    for (const auto& [name, folder] : r.userFolders) Line(out, "  " + name + ": " + folder);
+  } else if (!r.scope.empty()) {
+    Line(out, "Scope: per machine (administrator rights)");
+  }
   for (const std::string& note : r.notes) Line(out, "Note: " + note);
 
   Heading(out, "Requirements", r.requirements.size());

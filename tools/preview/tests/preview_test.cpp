@@ -220,6 +220,45 @@ TEST_F(PreviewTest, EachRequirementHasItsVerdictAndTheFirstUnmetEndsTheSetup) {
   }
 }
 
+// A per-user package shows its scope and the user's folders, its entry lies under
+// HKEY_CURRENT_USER, and the system account is refused it; a package for the machine says so.
+TEST_F(PreviewTest, APerUserPackageShowsItsScopeAndTheUsersFolders) {
+  WriteFile(stub_, testutil::FakeStub(4096) + "<requestedExecutionLevel level=\"requireAdministrator\"/>");
+  const std::string script =
+      "[Setup]\r\nAppName=Demo\r\nSilentInstall=1\r\nAllUsersMenu=1\r\nProgramGroup=Demo\r\nUninstall=1\r\n"
+      "ShowAddRemove=1\r\nInstallationPath=<LocalAppData>\\Programs\\Demo\r\n"
+      "[Files]\r\n0=<InstallDir>\\app.exe?app.exe?Overwrite?Yes\r\n"
+      "[Shortcuts]\r\n0=<ProgramGroup>\\Demo.lnk*?<InstallDir>\\app.exe*?*?*?*?*?0*?Normal\r\n";
+  preview::Report r = Preview(Package("[Setup]\r\nPerUser=1\r\n" + script.substr(9)));
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(r.scope, "user");
+  const std::string programs = "C:\\Users\\User\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs";
+  EXPECT_EQ(r.userFolders, (std::vector<std::pair<std::string, std::string>>{
+                               {"programsMenu", programs},
+                               {"localAppData", "C:\\Users\\User\\AppData\\Local"},
+                               {"appData", "C:\\Users\\User\\AppData\\Roaming"}}));
+  ASSERT_EQ(r.shortcuts.size(), 1u);
+  EXPECT_EQ(r.shortcuts[0].file, programs + "\\Demo\\Demo.lnk");
+  ASSERT_FALSE(r.installedPrograms.empty());
+  for (const preview::RegistryValue& value : r.installedPrograms)
+    EXPECT_EQ(value.key.rfind("HKEY_CURRENT_USER\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Demo", 0), 0u)
+        << value.key;
+  EXPECT_NE(preview::ReportText(r).find("Scope: per user"), std::string::npos);
+  EXPECT_NE(preview::ReportJson(r).find("\"scope\":\"user\",\"userFolders\":{\"programsMenu\":"), std::string::npos);
+
+  preview::MachineOptions system;
+  system.rights = "system";
+  r = Preview(setup_, system);
+  EXPECT_EQ(r.exitCode, 2);
+  ASSERT_EQ(r.messageBoxes.size(), 1u);
+  EXPECT_NE(r.messageBoxes[0].text.find("started by the system account"), std::string::npos);
+
+  r = Preview(Package(script));
+  EXPECT_EQ(r.scope, "machine");
+  EXPECT_TRUE(r.userFolders.empty());
+  EXPECT_EQ(r.installedPrograms.at(0).key.rfind("HKEY_LOCAL_MACHINE\\", 0), 0u);
+}
+
 // An earlier installation's uninstaller is listed, not run; it is taken to remove its entry, so
 // the question is asked once and the installation goes on.
 TEST_F(PreviewTest, AnEarlierInstallationIsAskedAboutOnce) {
