@@ -98,13 +98,42 @@ std::vector<std::string> SplitArguments(const char* p) {
     if (!*p) break;
     std::string arg;
     bool quoted = false;
-    for (; *p && (quoted || (*p != ' ' && *p != '\t')); ++p) {
-      if (*p == '"') quoted = !quoted;
-      else arg += *p;
+    while (*p && (quoted || (*p != ' ' && *p != '\t'))) {
+      if (*p != '\\' && *p != '"') {
+        arg += *p++;
+        continue;
+      }
+      size_t backslashes = 0;
+      while (*p == '\\') ++backslashes, ++p;
+      if (*p != '"') {
+        arg.append(backslashes, '\\');
+        continue;
+      }
+      arg.append(backslashes / 2, '\\');
+      if (backslashes % 2) arg += '"';
+      else quoted = !quoted;
+      ++p;
     }
     args.push_back(arg);
   }
   return args;
+}
+
+std::string QuoteArgument(const std::string& arg) {
+  std::string quoted = "\"";
+  size_t backslashes = 0;
+  for (char c : arg) {
+    if (c == '\\') {
+      ++backslashes;
+      continue;
+    }
+    // Backslashes before a quote, and the quote itself, are escaped; others stay as they are.
+    quoted.append(c == '"' ? backslashes * 2 + 1 : backslashes, '\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, '\\');
+  return quoted + "\"";
 }
 
 }  // namespace text

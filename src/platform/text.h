@@ -31,7 +31,13 @@ std::string Trim(const std::string& s);
 std::optional<int32_t> ParseInteger(const std::string& text);
 
 // The arguments of a command line as Windows programs split it: blanks and tabs separate them,
-// double quotes group blanks into one argument and are dropped.
+// double quotes group blanks into one argument and are dropped; backslashes before a quote are
+// halved, and an odd one left makes the quote a literal one (\" is "). Elsewhere a backslash is
+// itself. Tools that quote an argument holding quotes (/LOG="C:\x.log" as "/LOG=\"C:\x.log\"")
+// rely on this.
 std::vector<std::string> SplitArguments(const char* commandLine);
+
+// The argument quoted so that SplitArguments gives it back unchanged.
+std::string QuoteArgument(const std::string& arg);
 
 }  // namespace text

@@ -128,9 +128,9 @@ void RemoveIniValues(Removal& removal) {
       Left(removal, entry, "not an INI value of an absolute file");
       continue;
     }
-    if (IniFile(fields[0]).ValueExists(fields[1], fields[2]) &&
-        !platform::DeleteProfileValue(fields[0], fields[1], fields[2]))
-      Left(removal, entry, "could not be deleted");
+    if (!IniFile(fields[0]).ValueExists(fields[1], fields[2])) continue;  // gone already
+    if (platform::DeleteProfileValue(fields[0], fields[1], fields[2])) LogLine({"Removed: ", entry});
+    else Left(removal, entry, "could not be deleted");
   }
 }
 
@@ -141,9 +141,12 @@ void RemoveRegistryValues(Removal& removal) {
     const std::vector<std::string> fields = Fields(entry);
     if (putBack.Contains(ValueId(fields))) continue;
     RegistryRoot root;
-    if (fields.size() < 2 || fields.size() > 3 || !RootNamed(fields[0], root) || IsProtectedKey(root, fields[1]) ||
-        !platform::DeleteRegistryValue(root, fields[1], fields.size() == 3 ? fields[2] : ""))
-      Left(removal, entry, "protected, or could not be deleted");
+    if (fields.size() < 2 || fields.size() > 3 || !RootNamed(fields[0], root) || IsProtectedKey(root, fields[1]))
+      Left(removal, entry, "protected, or not a value");
+    else if (platform::DeleteRegistryValue(root, fields[1], fields.size() == 3 ? fields[2] : ""))
+      LogLine({"Removed: ", entry});
+    else
+      Left(removal, entry, "could not be deleted");
   }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/path.h"
 #include "platform/process.h"
+#include "platform/text.h"
 #include "uninstall/uninstall_run.h"
 
 const char kFromArgument[] = "/from=";
@@ -27,9 +28,9 @@ bool RunCopy(const std::string& program, const std::vector<std::string>& args, u
   DrawWorkDir();
   if (!CreateWorkDir()) return false;
   const std::string copy = path::Join(WorkDir, "Uninstall.exe");
-  std::string commandLine = "\"" + copy + "\"";
-  for (const std::string& arg : args) commandLine += " \"" + arg + "\"";
-  commandLine += " \"" + std::string(kFromArgument) + path::FolderOf(program) + "\"";
+  std::string commandLine = text::QuoteArgument(copy);
+  for (const std::string& arg : args) commandLine += " " + text::QuoteArgument(arg);
+  commandLine += " " + text::QuoteArgument(kFromArgument + path::FolderOf(program));
   return CopyFile(program, copy) && platform::StartProcessAndWait(commandLine, WorkDir, 1 /* SW_SHOWNORMAL */, &exitCode);
 }
 

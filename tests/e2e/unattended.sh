@@ -49,19 +49,19 @@ zx_run deploy.log -- deploy.exe /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /SP- '/
 zx_expect_eq "boxes" "" "$(zx_boxes deploy.log)"
 zx_expect_eq "exit code" 6 "$(zx_exit deploy.log)"
 zx_expect_no_workdir
-"$ZX_WINE" reg query "$entry" /v QuietUninstallString >/dev/null 2>&1 &&
-  zx_fail "the earlier installation's entry is still there: its quiet uninstaller did not run"
 zx_expect_eq "a.txt in C:\\Elsewhere" "deployed" "$(tr -d '\r' <"$elsewhere/a.txt" 2>/dev/null)"
 [ -d "$WINEPREFIX/drive_c/Default Place" ] && zx_fail "InstallationPath was used in place of /DIR"
 # The new entry is ours: the earlier one was removed before the installation registered it.
 registered=$("$ZX_WINE" reg query "$entry" /v UninstallString 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
 zx_expect_eq "registered uninstaller" 'C:\Elsewhere\Uninstall.exe' "$registered"
+quiet=$("$ZX_WINE" reg query "$entry" /v QuietUninstallString 2>/dev/null | tr -d '\r' | sed -n 's/.*REG_SZ *//p')
+zx_expect_eq "registered quiet uninstaller" '"C:\Elsewhere\Uninstall.exe" /s' "$quiet"
 log="$logs/setup.log"
 [ -f "$log" ] || zx_fail "no log at C:\\logs\\setup.log"
 sed 's/^/  log| /' "$log"
 body=$(sed 's/^ *[0-9]* ms  //' "$log" | tr -d '\r')
 for line in \
-  'Command line: /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /SP- /LOG=C:\logs\setup.log /DIR=C:\Elsewhere' \
+  'Command line: /VERYSILENT /SUPPRESSMSGBOXES /NORESTART /SP- /LOG="C:\logs\setup.log" /DIR="C:\Elsewhere"' \
   "Earlier installation: $system\\reg.exe" \
   'Installation folder: C:\Elsewhere' \
   'File installed: C:\Elsewhere\a.txt' \
@@ -71,8 +71,7 @@ for line in \
   'Exit code 6: completed, but items failed'; do
   grep -qxF -- "$line" <<<"$body" || zx_fail "the log lacks: $line"
 done
-grep -q "^Command \"$(printf '%s' "$system\\reg.exe" | sed 's/\\/\\\\/g')\" delete .*: exit code 0\$" <<<"$body" ||
-  grep -q '^Command .*reg.exe.* delete .*: exit code 0$' <<<"$body" ||
+grep -qxF "Command \"$system\\reg.exe\" delete \"$entry\" /f: exit code 0" <<<"$body" ||
   zx_fail "the log does not name the earlier uninstaller's command with its exit code"
 
 zx_case "the quiet uninstallation with a log"

@@ -52,7 +52,8 @@ zx_expect_eq "setup's exit code" 0 "$?"
 "$ZX_WINESERVER" -w
 [ -f "$folder/Uninstall.exe" ] || zx_fail "no Uninstall.exe in the installation folder"
 entry=$("$ZX_WINE" reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Wren Notes' 2>/dev/null | tr -d '\r')
-grep -q 'QuietUninstallString.*REG_SZ.*"[A-Z]:[^"]*\\Uninstall.exe" /s' <<<"$entry" || zx_fail "no QuietUninstallString: $entry"
+grep -qE 'QuietUninstallString +REG_SZ +"C:\\.*\\Wren Notes\\Uninstall\.exe" /s$' <<<"$entry" ||
+  zx_fail "no QuietUninstallString with the uninstaller in quotes: $entry"
 grep -q 'NoModify.*REG_DWORD.*0x1' <<<"$entry" || zx_fail "no NoModify: $entry"
 grep -q 'NoRepair.*REG_DWORD.*0x1' <<<"$entry" || zx_fail "no NoRepair: $entry"
 zx_run uninstall.log -- "$folder/Uninstall.exe" /s

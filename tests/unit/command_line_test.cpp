@@ -58,9 +58,18 @@ TEST(CommandLineTest, AnArgumentSplitElsewhereMayStillHoldItsQuotes) {
   EXPECT_EQ(ParseCommandLine({"/DIR=\"C:\\x"}).folder, "\"C:\\x");  // an unbalanced quote stays
 }
 
-TEST(CommandLineTest, QuotesGroupBlanksAndAreDropped) {
+TEST(CommandLineTest, QuotesGroupBlanksAndAreDroppedAsWindowsProgramsDoIt) {
   EXPECT_EQ(text::SplitArguments("\"C:\\Program Files\\setup.exe\" a\"b c\"d \"\" e"),
             (std::vector<std::string>{"C:\\Program Files\\setup.exe", "ab cd", "", "e"}));
+  // A tool that quotes an argument holding quotes escapes them with a backslash; backslashes
+  // before a quote are halved, others are kept.
+  EXPECT_EQ(text::SplitArguments("\"/LOG=\\\"C:\\x.log\\\"\" a\\\\b \"C:\\dir\\\\\" \\\\\\\"q"),
+            (std::vector<std::string>{"/LOG=\"C:\\x.log\"", "a\\\\b", "C:\\dir\\", "\\\"q"}));
+  // What the uninstaller hands its copy comes back unchanged.
+  const std::vector<std::string> args = {"/from=C:\\", "a b", "q\"x", "", "C:\\dir\\", "\\\\server\\share"};
+  std::string line;
+  for (const std::string& arg : args) line += text::QuoteArgument(arg) + " ";
+  EXPECT_EQ(text::SplitArguments(line.c_str()), args) << line;
 }
 
 }  // namespace

@@ -217,6 +217,15 @@ TEST(UnattendedTest, AFolderOnTheCommandLineMustBeAbsolute) {
   }
 }
 
+TEST(UnattendedTest, ALogThatCannotBeWrittenChangesNothing) {
+  const fixture::InstallOutcome outcome = Deploy(
+      "", {{"<InstallDir>\\a.txt", "a"}}, [] { sim::Machine().refusedWrites = {kLog}; });
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_TRUE(outcome.boxes.empty());
+  EXPECT_EQ(sim::ReadFile("C:\\Wren\\a.txt"), "a");
+  EXPECT_FALSE(platform::FileExists(kLog));
+}
+
 // What no box tells: a wallpaper whose settings cannot be stored, and commands that cannot be
 // started, waited for or not.
 TEST(UnattendedTest, WhatPassesWithoutABoxIsInTheLog) {

@@ -16,6 +16,7 @@
 #include "platform/profile.h"
 #include "platform/registry.h"
 #include "platform/sim/sim.h"
+#include "platform/text.h"
 #include "script/ini_file.h"
 #include "uninstall/uninstall_run.h"
 #include "uninstall/uninstaller.h"
@@ -57,27 +58,6 @@ std::set<std::string> RegistryContents() {
   return lines;
 }
 
-// The arguments of a command line, split as Windows programs split them.
-std::vector<std::string> SplitCommandLine(const std::string& line) {
-  std::vector<std::string> args;
-  std::string arg;
-  bool quoted = false, any = false;
-  for (char c : line + " ") {
-    if (c == '"') {
-      quoted = !quoted;
-      any = true;
-    } else if (c == ' ' && !quoted) {
-      if (any) args.push_back(arg);
-      arg.clear();
-      any = false;
-    } else {
-      arg += c;
-      any = true;
-    }
-  }
-  return args;
-}
-
 // Runs Uninstall.exe from `program` as Windows would, started in its own folder as the shell
 // and a newer setup start it: the copy it starts runs the uninstaller again, with the original
 // file and the first process's current folder held by the first process.
@@ -87,7 +67,7 @@ int RunUninstallExe(const std::string& program, const std::vector<std::string>& 
   machine.args = args;
   machine.currentFolder = program.substr(0, program.rfind('\\'));
   machine.onProcess = [&machine, program](const sim::ProcessRecord& record) {
-    std::vector<std::string> copyArgs = SplitCommandLine(record.commandLine);
+    std::vector<std::string> copyArgs = text::SplitArguments(record.commandLine.c_str());
     if (copyArgs.empty() || copyArgs[0].find("\\ZXTMP") == std::string::npos) return;
     const std::string copy = copyArgs[0];
     copyArgs.erase(copyArgs.begin());
@@ -159,10 +139,10 @@ TEST(UninstallTest, EveryKindOfItemInstalledSilentlyIsRemovedThroughTheCopy) {
 
   // The copy ran in a fresh folder of the temporary folder, told where the log is.
   ASSERT_GE(machine.processes.size(), 2u);
-  const std::string copy = SplitCommandLine(machine.processes[0].commandLine)[0];
+  const std::string copy = text::SplitArguments(machine.processes[0].commandLine.c_str())[0];
   const std::string copyFolder = copy.substr(0, copy.rfind('\\'));
   EXPECT_EQ(copyFolder.rfind("C:\\Temp\\ZXTMP", 0), 0u) << copy;
-  EXPECT_EQ(SplitCommandLine(machine.processes[0].commandLine),
+  EXPECT_EQ(text::SplitArguments(machine.processes[0].commandLine.c_str()),
             (std::vector<std::string>{copy, "/s", "/from=C:\\App"}));
   EXPECT_EQ(machine.processes[1].commandLine, "\"C:\\App\\app.exe\" /close");
   ASSERT_EQ(machine.shellOpens.size(), 2u);  // the screen saver's rundll32, then the command after
