@@ -146,6 +146,14 @@ FileOutcome InstallPackagedFile(platform::File& package, const std::string& valu
     return FileOutcome::Fatal;
   }
   ReportItem(ShortenPath(entry.target));
+  // A target that is not absolute once expanded (a placeholder that gave nothing before
+  // "\\x.dat") would land relative to the current folder or drive: the run ends as when its
+  // folder cannot be made, before anything is looked at or written.
+  if (!path::IsAbsolute(entry.target)) {
+    ShowRunBox(FormatMessage(LangText(Message::FolderError), entry.target), platform::Icon::Error,
+               platform::Buttons::Ok, BoxKind::Notice);
+    return FileOutcome::Fatal;
+  }
   if (KeepsExistingFile(entry)) {
     LogLine({"File kept: ", entry.target});
     run.packageOffset += entry.packedSize;

@@ -87,10 +87,32 @@ void SaveLog(const std::string& path) {
   if (!UninstallIni.SaveAs(path)) ReportItemFailure(kFileAccessDenied, path);
 }
 
-// The end of a run that cannot go on. A log opened in the installation folder keeps what was
-// recorded so far; one in the work folder goes with it.
-[[noreturn]] void EndRun(platform::File& package, ExitCode code) {
+// The log's own place in the installation folder.
+std::string InstalledLog(const std::string& installFolder) { return installFolder + "\\Uninstall.ini"; }
+
+// A first installation's log goes into the installation folder as soon as that exists, so that
+// a run that ends early leaves the log of what it made beside it (and, as the builder packs it
+// first, the uninstaller).
+void PlaceLog(const std::string& installFolder) {
+  const std::string installedLog = InstalledLog(installFolder);
+  if (UninstallEnabled && UninstallIni.Path() != installedLog && platform::FolderExists(installFolder))
+    UninstallIni.MoveTo(installedLog);
+}
+
+// What the file loop made, in the log: the folders, then the files.
+void LogWhatWasMade(const FileRun& files) {
+  LogCreatedFolders(files.createdFolders);
+  LogInstalledFiles(files.installedFiles);
+}
+
+// The end of a run that cannot go on (cancelled or failed): the log keeps every file and folder
+// made so far, in the installation folder once that exists; in the work folder it goes with it.
+[[noreturn]] void EndRun(platform::File& package, const FileRun& files, ExitCode code) {
   package.Close();
+  PlaceLog(Choices.installFolder);
+  if (UninstallEnabled && UninstallIni.Path() == InstalledLog(Choices.installFolder))
+    LogUninstallItem("Files", UninstallIni.Path());
+  LogWhatWasMade(files);
   UninstallIni.Save();
   UninstallIni.Release();
   EndSetup(code);
@@ -111,7 +133,7 @@ void RunInstall() {
   ReportPercent(0);
   ReportStatus(LangText("Install", 2));
 
-  const std::string installedLog = installFolder + "\\Uninstall.ini";
+  const std::string installedLog = InstalledLog(installFolder);
   UninstallIni.Open(platform::FileExists(installedLog) ? installedLog : WorkDir + "\\uninstall.ini");
   WriteLogHeader(installFolder);
 
@@ -130,9 +152,10 @@ void RunInstall() {
     const std::string& entry = listed ? entries[next++].second : noEntry;
     switch (InstallPackagedFile(package, entry, index, count, files)) {
       case FileOutcome::Done: break;
-      case FileOutcome::Fatal: EndRun(package, ExitCode::InstallFailed);
-      case FileOutcome::Aborted: EndRun(package, ExitCode::CancelledDuringInstall);
+      case FileOutcome::Fatal: EndRun(package, files, ExitCode::InstallFailed);
+      case FileOutcome::Aborted: EndRun(package, files, ExitCode::CancelledDuringInstall);
     }
+    PlaceLog(installFolder);
   }
   package.Close();
   if (UninstallEnabled) LogUninstallItem("Files", installedLog);
@@ -143,8 +166,7 @@ void RunInstall() {
   ReportPercent(100);
   ReportStatus(LangText("Install", 10));
   platform::ProcessMessages();
-  LogCreatedFolders(files.createdFolders);
-  LogInstalledFiles(files.installedFiles);
+  LogWhatWasMade(files);
   if (UninstallEnabled && SetupBool("ShowAddRemove")) RegisterUninstallEntry(installFolder);
 
   // A first installation's log, built in the work folder, goes into the installation folder too;

@@ -90,7 +90,8 @@ void InstallOtherItem(const std::string& entry) {
   const std::vector<std::string> fields = SplitEntry(entry, kListSeparator);
   if (fields.size() != 3) return;
   const std::string file = ExpandPlaceholders(fields[1]);
-  if (!platform::FileExists(file)) return ReportItemFailure("File not found:<#>%s", file);
+  // A path that is not absolute once expanded names no file of the installation.
+  if (!path::IsAbsolute(file) || !platform::FileExists(file)) return ReportItemFailure("File not found:<#>%s", file);
   for (const OtherKind& kind : kOtherKinds) {
     if (fields[0] != kind.name) continue;
     if (kind.status) ReportStatus(LangText("Install", kind.status));

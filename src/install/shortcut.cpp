@@ -44,6 +44,9 @@ void CreateShortcut(const std::string& entry) {
   else if (platform::FileExists(link.target)) link.workingFolder = path::FolderOf(link.target);
 
   ReportItem(ShortenPath(linkFile));
+  // A link path that is not absolute once expanded (a placeholder that gave nothing before
+  // "\\Group\\x.lnk") would make its folders at the root of the current drive.
+  if (!path::IsAbsolute(linkFile)) return ReportItemFailure(Message::ShortcutError, linkFile);
   std::vector<std::string> created;
   std::string failed;
   const bool foldersMade = platform::CreateFolderPath(path::FolderOf(linkFile), created, failed);

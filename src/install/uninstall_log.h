@@ -40,6 +40,9 @@ class UninstallLog {
   size_t KeyCount(const std::string& section);
   size_t AddNumbered(const std::string& section, size_t from, const std::string& value);
 
+  // From now on the log is saved at `path` (a first installation's log, built in the work
+  // folder, moves into the installation folder once that exists).
+  void MoveTo(const std::string& path) { path_ = path; }
   bool Save() { return SaveAs(path_); }  // writes the file; false when it cannot be written
   bool SaveAs(const std::string& path);
   void Release();  // closes without saving

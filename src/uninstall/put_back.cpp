@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "install/value_record.h"
+#include "package/install_log.h"
 #include "platform/path.h"
 #include "platform/profile.h"
 #include "platform/registry.h"
@@ -16,6 +17,20 @@ namespace {
 using platform::RegistryType;
 using platform::RegistryValue;
 using Records = std::vector<std::vector<std::string>>;
+
+// A value the removal could not deal with: counted as failed, and logged with the reason.
+void Failed(Removal& removal, const std::vector<std::string>& record, const char* why) {
+  ++removal.failedItems;
+  LogLine({"Left: ", record[0], "*?", record.size() > 1 ? record[1] : "", "*?", record.size() > 2 ? record[2] : "",
+           " (", why, ")"});
+}
+
+// What became of a value: put back, or left as someone changed it since.
+void Done(const std::vector<std::string>& record, bool stillWritten, const RegistryValue& earlier) {
+  const char* what = !stillWritten ? "Left (changed since the installation): "
+                     : earlier.type == RegistryType::Missing ? "Removed: " : "Put back: ";
+  LogLine({what, record[0], "*?", record[1], "*?", record[2]});
+}
 
 bool Unescaped(const std::string& text, std::string& data) {
   data.clear();
@@ -90,7 +105,7 @@ std::vector<Records> RecordsByValue(Removal& removal, const char* section, Strin
   for (const std::string& entry : removal.log.ReadSectionValues(section)) {
     std::vector<std::string> fields = SplitEntry(entry, kListSeparator);
     if (fields.size() != 5) {
-      ++removal.failedItems;
+      Failed(removal, fields.empty() ? std::vector<std::string>{entry} : fields, "damaged");
       continue;
     }
     const size_t number = size_t(ids.Add(ValueId(fields)));
@@ -139,12 +154,12 @@ StringIndex PutBackRegistryValues(Removal& removal) {
     RegistryValue written, earlier;
     if (!root || last[1].empty() || !ValueOfRecordText(last[3], written) ||
         !ValueOfRecordText(EarlierValueText(records), earlier)) {
-      ++removal.failedItems;
+      Failed(removal, last, "damaged");
       continue;
     }
-    if (SameValue(platform::ReadRegistryValue(*root, last[1], last[2]), written) &&
-        !WriteRegistryValue(*root, last[1], last[2], earlier))
-      ++removal.failedItems;
+    const bool stillWritten = SameValue(platform::ReadRegistryValue(*root, last[1], last[2]), written);
+    if (stillWritten && !WriteRegistryValue(*root, last[1], last[2], earlier)) Failed(removal, last, "refused");
+    else Done(last, stillWritten, earlier);
   }
   return ids;
 }
@@ -156,15 +171,16 @@ StringIndex PutBackIniValues(Removal& removal) {
     RegistryValue written, earlier;
     if (!path::IsAbsolute(last[0]) || !ValueOfRecordText(last[3], written) ||
         !ValueOfRecordText(EarlierValueText(records), earlier)) {
-      ++removal.failedItems;
+      Failed(removal, last, "damaged");
       continue;
     }
     const IniFile file(last[0]);
-    if (!file.ValueExists(last[1], last[2]) || file.ReadString(last[1], last[2], "") != written.text) continue;
-    const bool restored = earlier.type == RegistryType::Missing
-                              ? platform::DeleteProfileValue(last[0], last[1], last[2])
-                              : platform::WriteProfileValue(last[0], last[1], last[2], IniWritten(earlier.text));
-    if (!restored) ++removal.failedItems;
+    const bool stillWritten = file.ValueExists(last[1], last[2]) && file.ReadString(last[1], last[2], "") == written.text;
+    const bool restored = !stillWritten || (earlier.type == RegistryType::Missing
+                                                ? platform::DeleteProfileValue(last[0], last[1], last[2])
+                                                : platform::WriteProfileValue(last[0], last[1], last[2], IniWritten(earlier.text)));
+    if (!restored) Failed(removal, last, "refused");
+    else Done(last, stillWritten, earlier);
   }
   return ids;
 }

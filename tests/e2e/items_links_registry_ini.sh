@@ -163,8 +163,9 @@ zx_expect_eq "boxes" "$expected" "$(zx_boxes fail.log)"
 zx_expect_eq "exit code (installed, items failed)" 6 "$(zx_exit fail.log)"
 zx_expect_no_workdir
 log="$folder/Uninstall.ini"
-zx_expect_eq "[Files]: the new INI file, recorded before its write" \
-  "$(printf '0=%s\n1=%s\n2=%s' "$win_folder\\Uninstall.ini" "$win_folder\\missing\\x.ini" "$win_folder\\app.exe")" \
+# A new INI file is recorded only once a write made it: this one's write failed.
+zx_expect_eq "[Files]: no INI file whose write failed" \
+  "$(printf '0=%s\n1=%s' "$win_folder\\Uninstall.ini" "$win_folder\\app.exe")" \
   "$(zx_section "$log" Files)"
 zx_expect_eq "[RegistryKeys]" "0=HKEY_CURRENT_USER*?Software\\ZX Fail" "$(zx_section "$log" RegistryKeys)"
 zx_expect_eq "[RegistryValues]" "" "$(zx_section "$log" RegistryValues)"

@@ -135,4 +135,20 @@ for i in $(seq 4 153); do
 done
 [ "$installed" -lt 150 ] || zx_fail "every large file was installed: the cancel came after the copies"
 zx_expect_eq "work folders" "" "$(zx_leftovers)"
+# What the run made before the cancel is in the log beside it (the builder packed the
+# uninstaller first), and the uninstaller removes it all.
+log="$folder/Uninstall.ini"
+if [ -f "$log" ]; then
+  while IFS= read -r file; do
+    win="C:\\WizardTest${file#"$folder"}"
+    win=${win//\//\\}
+    grep -qiF "=$win"$'\r' "$log" || zx_fail "not in the log: $win"
+  done < <(find "$folder" -type f ! -name Uninstall.ini)
+  zx_run big-uninstall.log -- "$folder/Uninstall.exe" /s
+  zx_expect_eq "uninstaller's exit code" 0 "$(zx_exit big-uninstall.log)"
+  "$ZX_WINESERVER" -w
+  [ -d "$folder" ] && zx_fail "left after the uninstallation: $(find "$folder" | head -5)"
+else
+  zx_fail "no Uninstall.ini in the installation folder after the cancel"
+fi
 zx_finish

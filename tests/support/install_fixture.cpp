@@ -102,7 +102,9 @@ void HandlerProcess() {
 std::vector<std::string> LogSection(const std::string& log, const std::string& section) {
   const IniText text(log);
   std::vector<std::string> lines;
-  for (const std::string& key : text.ReadSection(section)) lines.push_back(key + "=" + text.ReadString(section, key, ""));
+  // The whole section, as the uninstaller reads it: names and values in the same file order.
+  const std::vector<std::string> keys = text.ReadAllKeys(section), values = text.ReadSectionValues(section);
+  for (size_t i = 0; i < keys.size() && i < values.size(); ++i) lines.push_back(keys[i] + "=" + values[i]);
   return lines;
 }
 

@@ -442,18 +442,47 @@ TEST_F(InstallRunTest, TheWorkCopyThatCannotBeWrittenIsFatal) {
   EXPECT_FALSE(WorkFolderLeft());
 }
 
-TEST_F(InstallRunTest, CancellingWhileAFileIsCopiedKeepsWhatIsInstalledAndNoLog) {
-  Package("InstallationPath=C:\\App\nUninstall=1\n",
-          {{"<InstallDir>\\one.txt", "1"}, {"<InstallDir>\\two.txt", "2"}, {"<InstallDir>\\three.txt", "3"}});
-  sim::Machine().onProcessMessages = [] {
-    if (Form1.Label14.Caption == "C:\\App\\two.txt") AbortRequested = true;
+// A run that ends early, cancelled or failed, leaves the log of every file and folder it made
+// in the installation folder, for the uninstaller to remove them; the installed-programs entry
+// is written only by a run that completes. A target that a placeholder left relative ends the
+// run before anything is written for it.
+TEST_F(InstallRunTest, ARunThatEndsEarlyKeepsTheLogOfWhatItMade) {
+  struct Case {
+    const char* name;
+    std::string third;  // the third file's target
+    int exitCode;
+    std::vector<std::string> boxes;
+    std::string installedFiles;  // [Files] of the log
   };
-  EXPECT_EQ(Run(), 5);
-  EXPECT_TRUE(Boxes().empty());
-  EXPECT_TRUE(platform::FileExists("C:\\App\\one.txt"));
-  EXPECT_FALSE(platform::FileExists("C:\\App\\two.txt"));
-  EXPECT_FALSE(platform::FileExists("C:\\App\\Uninstall.ini"));
-  EXPECT_FALSE(WorkFolderLeft());
+  const std::string both = "0=C:\\App\\Uninstall.ini\r\n1=C:\\App\\one.txt\r\n2=C:\\App\\two.txt\r\n";
+  const Case cases[] = {
+      {"cancelled while the second file is copied", "<InstallDir>\\three.txt", 5, {},
+       "0=C:\\App\\Uninstall.ini\r\n1=C:\\App\\one.txt\r\n"},
+      {"a folder that cannot be made", "<InstallDir>\\sub\\three.txt", 4, {"Error creating directory:\r\nC:\\App\\sub"},
+       both},
+      {"a target a placeholder left relative", "<UserName>\\three.txt", 4, {"Error creating directory:\r\n\\three.txt"},
+       both},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    Package("InstallationPath=C:\\App\nUninstall=1\nShowAddRemove=1\n",
+            {{"<InstallDir>\\one.txt", "1"}, {"<InstallDir>\\two.txt", "2"}, {c.third, "3"}});
+    sim::Machine().refusedFolders = {"C:\\App\\sub"};
+    if (c.exitCode == 5)
+      sim::Machine().onProcessMessages = [] {
+        if (Form1.Label14.Caption == "C:\\App\\two.txt") AbortRequested = true;
+      };
+    EXPECT_EQ(Run(), c.exitCode);
+    EXPECT_EQ(Boxes(), c.boxes);
+    EXPECT_TRUE(platform::FileExists("C:\\App\\one.txt"));
+    EXPECT_FALSE(platform::FileExists("C:\\three.txt"));
+    const std::string log = sim::ReadFile("C:\\App\\Uninstall.ini");
+    EXPECT_EQ(fixture::LogSection(log, "Files"), fixture::LogSection("[Files]\r\n" + c.installedFiles, "Files"));
+    EXPECT_EQ(fixture::LogSection(log, "Folders"), std::vector<std::string>{"0=C:\\App"});
+    EXPECT_FALSE(platform::RegistryKeyExists(RegistryRoot::LocalMachine, kEntryKey));
+    EXPECT_FALSE(WorkFolderLeft());
+  }
 }
 
 TEST_F(InstallRunTest, TheInstalledProgramsEntryNeedsUninstallAndReportsARefusal) {

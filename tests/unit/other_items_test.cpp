@@ -205,6 +205,7 @@ TEST(OtherItemsTest, EachFailureShowsItsBoxAndRecordsNothing) {
        "Unable to register Type Library:\r\nC:\\App\\f.tlb", 100},
       {"missing file", "Font*?<InstallDir>\\missing.ttf*?No", [] {}, "File not found:\r\nC:\\App\\missing.ttf", 0},
       {"missing file of an unknown kind", "Icon*?C:\\App\\missing.ico*?No", [] {}, "File not found:\r\nC:\\App\\missing.ico", 0},
+      {"a path a placeholder left relative", "Font*?<UserName>\\f.ttf*?No", [] {}, "File not found:\r\n\\f.ttf", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

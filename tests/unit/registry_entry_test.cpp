@@ -212,3 +212,22 @@ TEST_F(RegistryEntryTest, ARefusedKeyOrValueIsReportedAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+namespace {
+
+// The run reads the section whole: past the 16,384 characters of its key list (some 3,500
+// numbered keys) the rest was left out without a word.
+TEST(RegistryStepTest, EveryEntryOfALongSectionIsWritten) {
+  std::string section = "[Registry]\n";
+  for (int i = 0; i < 4000; ++i)
+    section += std::to_string(i) + "=HKEY_CURRENT_USER*?Software\\Wren*?v" + std::to_string(i) + "*?DWORD*?" +
+               std::to_string(i) + "*?Yes*?Yes\n";
+  const fixture::InstallOutcome outcome = fixture::SilentInstall("InstallationPath=C:\\App\nUninstall=1", section);
+  ASSERT_EQ(outcome.exitCode, 0);
+  for (int i : {0, 3497, 3498, 3999})
+    EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::CurrentUser, "Software\\Wren", "v" + std::to_string(i)).number,
+              uint32_t(i));
+  EXPECT_EQ(fixture::LogSection(outcome.log, "RegistryValues").size(), 4000u);
+}
+
+}  // namespace

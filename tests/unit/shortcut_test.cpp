@@ -156,6 +156,10 @@ TEST_F(ShortcutTest, ARefusedFolderOrLinkIsReportedAndTheRunGoesOn) {
   platform::WriteAttributes("C:\\Menu\\z.lnk", platform::kAttrReadOnly);
   CreateShortcut(Entry("C:\\Menu\\z.lnk"));
   EXPECT_EQ(sim::Machine().messageBoxes.size(), 3u);
+  // A path a placeholder left relative makes no folder at the root of the current drive.
+  CreateShortcut(Entry("<UserName>\\Group\\x.lnk"));
+  EXPECT_EQ(fixture::BoxTexts().back(), "Error creating shortcut:\r\n\\Group\\x.lnk");
+  EXPECT_EQ(UninstallIni.ReadSectionValues("Folders").size(), 2u);
 }
 
 }  // namespace

@@ -399,15 +399,15 @@ class Builder {
     if (countSet_) script_->Set("Setup", "FilesCount", std::to_string(entries.size()));
   }
 
+  // The uninstaller goes first among the files: a run cancelled or failed after it has
+  // installed anything has installed its uninstaller too, which can then remove it.
   void AddUninstaller() {
     const std::optional<ProjectScript::Key> uninstall = script_->Find("Setup", "Uninstall");
     if (!uninstall || text::ParseInteger(uninstall->value).value_or(0) == 0) return;
-    uint64_t next = 0;
-    for (const ProjectScript::Key& key : script_->KeyLines("Files")) {
+    const std::vector<ProjectScript::Key> keys = script_->KeyLines("Files");
+    for (const ProjectScript::Key& key : keys) {
       const std::vector<std::string> fields = SplitEntry(key.value, kFilesSeparator);
       if (!fields.empty() && text::SameText(TrimText(fields[0]), kInstalledUninstaller)) return;
-      uint64_t number;
-      if (IsDecimalKey(key.name, number)) next = std::max(next, number + 1);
     }
     if (o_.uninstaller.empty()) {
       Error("[Setup] Uninstall=1, but no uninstaller to add as " + std::string(kInstalledUninstaller) +
@@ -419,15 +419,25 @@ class Builder {
       Error("cannot read the uninstaller " + Quoted(o_.uninstaller) + ": " + SystemError());
       return;
     }
+    // Every numbered entry moves up by one, with the host file the tool found for it.
+    std::vector<std::pair<std::string, std::string>> entries = {
+        {"0", std::string(kInstalledUninstaller) + "?" + absolute + "?Overwrite?Yes"}};
+    std::map<std::string, std::string> hostSources = {{"0", absolute}};  // a host path, whatever the code page
+    for (const ProjectScript::Key& key : keys) {
+      uint64_t number;
+      const std::string name = IsDecimalKey(key.name, number) ? std::to_string(number + 1) : key.name;
+      entries.emplace_back(name, key.value);
+      const auto host = hostSources_.find(key.name);
+      if (host != hostSources_.end()) hostSources[name] = host->second;
+    }
+    script_->ReplaceKeys("Files", entries);
+    hostSources_ = hostSources;
     const std::optional<ProjectScript::Key> count = script_->Find("Setup", "FilesCount");
     if (count && !count->value.empty()) {
       const std::optional<int32_t> n = text::ParseInteger(count->value);
-      next = n && *n > 0 ? uint64_t(*n) : 0;
-      script_->Set("Setup", "FilesCount", std::to_string(next + 1));
+      script_->Set("Setup", "FilesCount", std::to_string(n && *n > 0 ? uint64_t(*n) + 1 : 1));
     }
-    script_->Set("Files", std::to_string(next), std::string(kInstalledUninstaller) + "?" + absolute + "?Overwrite?Yes");
-    hostSources_[std::to_string(next)] = absolute;  // a host path, whatever the script's code page
-    Note("[Files] " + std::to_string(next) + ": " + kInstalledUninstaller + " from " + absolute);
+    Note("[Files] 0: " + std::string(kInstalledUninstaller) + " from " + absolute);
   }
 
   void PlanFiles() {

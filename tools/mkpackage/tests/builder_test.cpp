@@ -457,12 +457,13 @@ TEST_F(BuilderTest, AnUninstallingProjectGetsTheUninstaller) {
   };
   const std::string own = "1=<InstallDir>\\UNINSTALL.EXE?a.txt?Overwrite?Yes\r\n";
   const Case cases[] = {
-      {"added after the last file", "Uninstall=1\r\n", "0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n",
+      // First, so that a run cancelled or failed later can be undone by the uninstaller.
+      {"added before the first file", "Uninstall=1\r\n", "0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n",
        " --uninstaller " + ShellQuote(uninstaller), 0,
-       "0=<InstallDir>\\a.txt?Overwrite?Yes\n1=<InstallDir>\\Uninstall.exe?Overwrite?Yes\n"},
-      {"counted when the project counts", "Uninstall=1\r\nFilesCount=3\r\n", "0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n",
+       "0=<InstallDir>\\Uninstall.exe?Overwrite?Yes\n1=<InstallDir>\\a.txt?Overwrite?Yes\n"},
+      {"counted when the project counts", "Uninstall=1\r\nFilesCount=3\r\n", "2=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n",
        " --uninstaller " + ShellQuote(uninstaller), 0,
-       "0=<InstallDir>\\a.txt?Overwrite?Yes\n3=<InstallDir>\\Uninstall.exe?Overwrite?Yes\n"},
+       "0=<InstallDir>\\Uninstall.exe?Overwrite?Yes\n3=<InstallDir>\\a.txt?Overwrite?Yes\n"},
       {"the project's own", "Uninstall=1\r\n", "0=<InstallDir>\\a.txt?a.txt?Overwrite?Yes\r\n" + own,
        " --uninstaller " + ShellQuote(uninstaller), 0,
        "0=<InstallDir>\\a.txt?Overwrite?Yes\n1=<InstallDir>\\UNINSTALL.EXE?Overwrite?Yes\n"},
@@ -494,7 +495,7 @@ TEST_F(BuilderTest, AnUninstallingProjectGetsTheUninstaller) {
     EXPECT_EQ(files, c.expectedFiles);
     if (c.expectedFiles.find("\\Uninstall.exe") == std::string::npos) continue;
     const std::string cabinet = dir_ / "scratch/file.cab";
-    WriteFile(cabinet, pkg.fileCabinets.back());
+    WriteFile(cabinet, pkg.fileCabinets.front());
     EXPECT_EQ(testutil::CheckWithCabextract(cabinet, {{"Uninstall.exe", "MZ uninstaller"}}, dir_ / "scratch"), "");
   }
 }

@@ -90,21 +90,21 @@ TEST_F(PreviewTest, ReportsEveryKindOfItemAsTheMachineMeetsIt) {
   const std::string dir = "C:\\Program Files\\Demo";
   EXPECT_EQ(r.installDir, dir);
 
-  ASSERT_EQ(r.files.size(), 4u);  // and the uninstaller the builder added
+  ASSERT_EQ(r.files.size(), 4u);  // the uninstaller the builder added first, then the project's
   const struct {
     std::string target;
     int64_t size;
     const char* result;
-  } files[] = {{dir + "\\app.exe", 14, "installed"},
+  } files[] = {{dir + "\\Uninstall.exe", 14, "installed"},
+               {dir + "\\app.exe", 14, "installed"},
                {dir + "\\docs\\guide.txt", 5000, "installed"},
-               {"C:\\Users\\Ann\\Documents\\Demo\\kept.txt", 8, "kept"},
-               {dir + "\\Uninstall.exe", 14, "installed"}};
+               {"C:\\Users\\Ann\\Documents\\Demo\\kept.txt", 8, "kept"}};
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(r.files[i].target, files[i].target);
     EXPECT_EQ(r.files[i].size, files[i].size) << files[i].target;
     EXPECT_EQ(r.files[i].result, files[i].result) << files[i].target;
   }
-  EXPECT_EQ(r.files[2].existMode, "Skip");
+  EXPECT_EQ(r.files[3].existMode, "Skip");
   const std::string group = "C:\\Users\\Ann\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Demo";
   EXPECT_EQ(r.folders, (std::vector<std::string>{dir, dir + "\\docs", group}));
 
@@ -175,7 +175,7 @@ TEST_F(PreviewTest, ChoicesApplyWhereTheWizardOffersThem) {
     const preview::Report r = Preview(Package(script), {}, c.choices);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_EQ(r.installDir, c.installDir);
-    EXPECT_EQ(r.files[0].target, c.installDir + "\\app.exe");
+    EXPECT_EQ(r.files[1].target, c.installDir + "\\app.exe");
     EXPECT_EQ(r.shortcuts.size(), c.shortcuts);
     EXPECT_EQ(r.notes.size(), c.noted ? 1u : 0u);
   }
