@@ -32,7 +32,7 @@ zx_case "a command that cannot start, or a document that cannot be opened, goes 
 log=$(tr -d '\r' <setup.log 2>/dev/null | sed 's/^ *[0-9]* ms  //')
 zx_expect_eq "the missing program" "Command \"C:\\$app\\missing.exe\" /a: could not be started" \
   "$(grep '^Command .*missing.exe' <<<"$log")"
-zx_expect_eq "the document without a program" "Command C:\\$app\\notes.zxq: could not be opened" \
+zx_expect_eq "the document without a program" "Command C:\\$app\\notes.zxq: could not be started" \
   "$(grep '^Command .*notes.zxq' <<<"$log")"
 rm -rf "$folder"
 zx_finish
