@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The wizard's choices under Wine, driven like a user at 96 and 144 dpi. A package with only
 # the built-in Russian.lng and no DefaultLanguage starts in Russian; DefaultLanguage=english
-# with English.lng and Russian.lng starts in English. On the user page a typed name replaces
-# the registered owner and is still there after Next and Back; with ProgramGroup empty,
-# ticking "Don't create a Program Group" and Next reaches the ready page, which names no
-# group, and Back finds the box still ticked; a group typed then stays, greyed, while the box
-# is ticked and is there when it is unticked. Screenshots of the pages (pages-DPI/NAME.png).
+# with English.lng and Russian.lng starts in English, DefaultLanguage=russian in Russian. On
+# the user page a typed name replaces the registered owner and is still there after Next and
+# Back; with ProgramGroup empty, ticking "Don't create a Program Group" and Next reaches the
+# ready page, which names no group, and Back finds the box still ticked; a group typed then
+# stays, greyed, while the box is ticked and is there when it is unticked. Screenshots of the
+# pages (pages-DPI/NAME.png).
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 source "$ZX_LIB_DIR/wizard-walk.sh"
 zx_begin
@@ -54,6 +55,7 @@ steps() {
 
 make_setup russian.exe $'DialogWelcome=1\r\n' Russian || exit 1
 make_setup english.exe $'DefaultLanguage=english\r\nDialogWelcome=1\r\n' English Russian || exit 1
+make_setup lower-russian.exe $'DefaultLanguage=russian\r\nDialogWelcome=1\r\n' English Russian || exit 1
 make_setup choices.exe \
   $'DialogUserInfo=1\r\nInfoUserName=1\r\nInfoCompany=1\r\nDialogProgramGroup=1\r\nDialogReady=1\r\nProgramGroup=\r\n' \
   English || exit 1
@@ -87,6 +89,15 @@ for dpi in 96 144; do
   zx_expect_eq "window caption" "Setup - Wren 2.5" "$(first_caption "english-$dpi.log")"
   zx_expect_eq "Next" "&Next >" "$(first_text "english-$dpi.log" "$wiz_next")"
   zx_expect_eq "the language page's title" "$(lang_text English Language 0)" "$(first_text "english-$dpi.log" 102)"
+
+  # English is also the first of the list: the case of the name is shown with Russian.
+  zx_case "$dpi dpi: DefaultLanguage=russian chooses Russian.lng"
+  zx_clear_temp
+  steps "wait #$wiz_next focused" "@russian-language" "click #$wiz_cancel"
+  zx_run "lower-russian-$dpi.log" --answer "&Yes" --window TForm1 "${run[@]}" -- lower-russian.exe
+  zx_expect_eq "exit code" 3 "$(zx_exit "lower-russian-$dpi.log")"
+  zx_expect_eq "the language list" Russian "$(first_text "lower-russian-$dpi.log" "$wiz_language")"
+  zx_expect_eq "window caption" "$(lang_text Russian Title 0)" "$(first_caption "lower-russian-$dpi.log")"
 
   zx_case "$dpi dpi: a typed name stays after Next and Back; no program group needs no group text"
   zx_clear_temp
