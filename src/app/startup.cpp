@@ -147,10 +147,10 @@ void PrepareSetup() {
   platform::WindowSystemStarted();
   if (!loaded) FatalCorrupted();
   SetupIni = IniFile(WorkDir + "\\setup.ini");
-  StartCheckingPackage();
   AppTitle = PlaceholderValue(Placeholder::AppName) + " " + PlaceholderValue(Placeholder::AppVersion);
   OpenInstallLog(platform::TempFolder() + PlaceholderValue(Placeholder::AppName) + " Setup.log");
   LogLine({"AppName: ", PlaceholderValue(Placeholder::AppName), ", AppVersion: ", PlaceholderValue(Placeholder::AppVersion)});
+  StartCheckingPackage();
   UserVariables.clear();
   if (!LoadLanguages()) {
     SetupIni = IniFile();

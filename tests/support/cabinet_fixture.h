@@ -116,6 +116,13 @@ inline void CorruptDataBlock(std::string& cab, size_t block) {
   cab[at + 8 + Get16(cab, at + 4) / 2] ^= 0x55;
 }
 
+// The cabinet with every block's checksum 0, the mark of a writer that keeps none: damage in it
+// passes the setup's package check and is met only by the decoder.
+inline std::string WithoutChecksums(std::string cab) {
+  for (size_t block : ReadLayout(cab).blocks) Put32(cab, block, 0);
+  return cab;
+}
+
 // Keeps what the decoder hands over; can refuse one step for one file (counted from 0).
 class RecordingSink : public platform::CabinetSink {
  public:

@@ -34,12 +34,7 @@ const char kEntryKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstal
 
 using fixture::PackagedFile;
 
-// The cabinet with every block's checksum 0, the mark of a writer that keeps none: damage in it
-// passes the package check and is met only by the decoder.
-std::string WithoutChecksums(std::string cab) {
-  for (size_t block : cabtest::ReadLayout(cab).blocks) cabtest::Put32(cab, block, 0);
-  return cab;
-}
+using cabtest::WithoutChecksums;
 
 class InstallRunTest : public ::testing::Test {
  protected:
