@@ -5,12 +5,14 @@
 #include "form/form1.h"
 #include "form/form_window.h"
 #include "install/commands.h"
+#include "install/install_files.h"
 #include "install/install_run.h"
 #include "install/run_state.h"
 #include "package/cabinet.h"
 #include "package/command_line.h"
 #include "package/install_log.h"
 #include "package/locator.h"
+#include "package/package_check.h"
 #include "package/workdir.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -101,6 +103,30 @@ void LogProgramStart(const std::vector<std::string>& args) {
   LogLine({"Windows: ", GetOSName(), " ", text::FromInt(os.major), ".", text::FromInt(os.minor), (IsWow64() ? ", 64-bit" : ", 32-bit"), (IsAdministrator() ? ", administrator" : ", not an administrator")});
 }
 
+// Every per-file cabinet's place in the package, from [Files] as the run walks it; false when
+// an entry gives no length the run could walk.
+bool ReadPackedCabinets(std::vector<PackedCabinet>& cabinets) {
+  int64_t offset = PackageOffset;
+  for (const auto& entry : SetupIni.Snapshot().ReadNumberedValues("Files", SetupInteger("FilesCount"))) {
+    if (entry.second.empty()) continue;
+    int32_t length = 0;
+    if (!ReadPackedSize(entry.second, length) || offset + length > INT32_MAX) return false;
+    cabinets.push_back({offset, length});
+    offset += length;
+  }
+  return true;
+}
+
+// The package's cabinets checked before anything is installed: on a thread of its own while the
+// wizard's pages are read (the run waits for the verdict), before anything else in a silent
+// installation.
+void StartCheckingPackage() {
+  std::vector<PackedCabinet> cabinets;
+  if (!ReadPackedCabinets(cabinets)) FatalCorrupted();
+  StartPackageCheck(platform::ProgramPath(), std::move(cabinets));
+  if (SilentInstallRequested() && !PackageCheckVerdict()) FatalCorrupted();
+}
+
 }  // namespace
 
 bool SilentInstallRequested() { return SetupBool("SilentInstall") || Switches.silent; }
@@ -124,6 +150,7 @@ void PrepareSetup() {
   AppTitle = PlaceholderValue(Placeholder::AppName) + " " + PlaceholderValue(Placeholder::AppVersion);
   OpenInstallLog(platform::TempFolder() + PlaceholderValue(Placeholder::AppName) + " Setup.log");
   LogLine({"AppName: ", PlaceholderValue(Placeholder::AppName), ", AppVersion: ", PlaceholderValue(Placeholder::AppVersion)});
+  StartCheckingPackage();
   UserVariables.clear();
   if (!LoadLanguages()) {
     SetupIni = IniFile();

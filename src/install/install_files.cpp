@@ -121,6 +121,11 @@ bool ParseFileEntry(const std::string& value, FileEntry& entry) {
   return true;
 }
 
+bool ReadPackedSize(const std::string& value, int32_t& size) {
+  std::vector<std::string> fields = SplitEntry(value, kFilesSeparator);
+  return fields.size() >= 4 && ParsePackedSize(fields[1], size);
+}
+
 bool KeepsExistingFile(const FileEntry& entry) {
   const std::string& mode = entry.existMode;
   if (mode != "Skip" && mode != "Ask" && mode != "Overwrite only if newer") return false;

@@ -18,6 +18,8 @@ struct FileEntry {
 
 // False when the entry has fewer than four fields or its second is no whole decimal number.
 bool ParseFileEntry(const std::string& value, FileEntry& entry);
+// The entry's cabinet length alone, without expanding its target; false as above.
+bool ReadPackedSize(const std::string& value, int32_t& size);
 
 // Whether a file at the target is kept: one exists and its mode says so ("Skip", "Ask" answered
 // No, "Overwrite only if newer" with a file not older than the build date). Every other mode

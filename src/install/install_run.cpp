@@ -17,6 +17,7 @@
 #include "install/uninstall_entry.h"
 #include "install/uninstall_log.h"
 #include "package/locator.h"
+#include "package/package_check.h"
 #include "package/workdir.h"
 #include "platform/files.h"
 #include "platform/path.h"
@@ -121,6 +122,8 @@ void LogWhatWasMade(const FileRun& files) {
 }  // namespace
 
 void RunInstall() {
+  // Nothing is written from a damaged package; the wizard's check has mostly ended by now.
+  if (!PackageCheckVerdict()) FatalCorrupted();
   InstallErrors = AbortRequested = false;
   const std::string installFolder = Choices.installFolder = NormalisedFolder(Choices.installFolder);
   // A relative folder would put files wherever the process happens to stand: nothing is written.

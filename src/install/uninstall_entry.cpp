@@ -2,6 +2,7 @@
 
 #include "install/item_kit.h"
 #include "install/uninstall_log.h"
+#include "platform/files.h"
 #include "platform/registry.h"
 #include "platform/system.h"
 #include "platform/ui.h"
@@ -41,9 +42,9 @@ bool WriteEntryValue(platform::WritableRegistryKey& key, const EntryValue& value
 }
 
 // The values in the order they are written; the first refusal stops the writing.
-bool WriteEntryValues(platform::WritableRegistryKey& key, const std::string& installFolder) {
+bool WriteEntryValues(platform::WritableRegistryKey& key, const std::string& installFolder,
+                      const std::string& uninstaller) {
   using K = ValueKind;
-  const std::string uninstaller = ExpandPlaceholders("<InstallDir>\\Uninstall.exe");
   const EntryValue values[] = {
       {"DisplayName", K::String, AppTitle},
       {"DisplayVersion", K::String, PlaceholderValue(Placeholder::AppVersion)},
@@ -72,9 +73,13 @@ bool WriteEntryValues(platform::WritableRegistryKey& key, const std::string& ins
 std::string UninstallKeyPath() { return kUninstallKeyPrefix + PlaceholderValue(Placeholder::AppName); }
 
 void RegisterUninstallEntry(const std::string& installFolder) {
+  // An entry naming an uninstaller that is not there would offer a removal that cannot run.
+  const std::string uninstaller = ExpandPlaceholders("<InstallDir>\\Uninstall.exe");
+  if (!platform::FileExists(uninstaller)) return;
   const std::string keyPath = UninstallKeyPath();
   platform::WritableRegistryKey key;
-  if (!key.Create(InstalledProgramsRoot(), keyPath) || !WriteEntryValues(key, installFolder) || !key.Close())
+  if (!key.Create(InstalledProgramsRoot(), keyPath) || !WriteEntryValues(key, installFolder, uninstaller) ||
+      !key.Close())
     ReportItemFailure(Message::UninstallEntryError, InstalledProgramsRootName() + ("\\" + keyPath));
   LogUninstallItem("RegistryKeys", InstalledProgramsRootName() + ("*?" + keyPath));
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Bad input during a silent installation under Wine: a damaged [Files] entry, a damaged or cut
-# per-file cabinet (stopping or going on), a folder that cannot be created. Each shows its box,
+# per-file cabinet (found before anything is written), a damaged cabinet that keeps no
+# checksums (met while it is extracted: stopping or going on), a folder that cannot be created. Each shows its box,
 # answered by the driver, ends with its exit code, leaves no work folder, and never costs an
 # existing file that was to be replaced.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
@@ -22,6 +23,17 @@ cp a.cab damaged.cab
 signature=$(grep -obUaP 'CK' damaged.cab | tail -1 | cut -d: -f1)
 printf 'XX' | dd of=damaged.cab bs=1 seek="$signature" conv=notrunc status=none
 head -c $(($(zx_size a.cab) / 2)) a.cab >cut.cab
+# The damaged cabinet as a writer that keeps no checksums leaves it (every block's checksum 0):
+# the package check passes it, and the damage is met by the decoder half way through the file.
+python3 - damaged.cab unchecked.cab <<'PY'
+import struct, sys
+cab = bytearray(open(sys.argv[1], 'rb').read())
+at, blocks = struct.unpack_from('<IH', cab, 36)
+for _ in range(blocks):
+    struct.pack_into('<I', cab, at, 0)
+    at += 8 + struct.unpack_from('<H', cab, at + 4)[0]
+open(sys.argv[2], 'wb').write(cab)
+PY
 
 # make_setup FIRST_ENTRY FIRST_CABINET: a.txt's entry and cabinet as given, then b.txt's.
 make_setup() {
@@ -41,11 +53,12 @@ size=$(zx_size a.cab)
 
 #   name ; a.txt's entry ; its cabinet ; answer ; exit code ; box ; b.txt installed
 cases=(
-  "three fields;<InstallDir>\\a.txt?$size?Overwrite;a.cab;;4;$ZX_CORRUPTED_BOX;no"
-  "size not a number;<InstallDir>\\a.txt?${size}x?Overwrite?Yes;a.cab;;4;$ZX_CORRUPTED_BOX;no"
-  "damaged cabinet, stop;<InstallDir>\\a.txt?$size?Overwrite?Yes;damaged.cab;No;4;$cabinet_box;no"
-  "damaged cabinet, go on;<InstallDir>\\a.txt?$size?Overwrite?Yes;damaged.cab;Yes;6;$cabinet_box;yes"
-  "cabinet cut by the end of the package;<InstallDir>\\a.txt?$size?Overwrite?Yes;cut.cab;No;4;$cabinet_box;no"
+  "three fields;<InstallDir>\\a.txt?$size?Overwrite;a.cab;;1;$ZX_CORRUPTED_BOX;no"
+  "size not a number;<InstallDir>\\a.txt?${size}x?Overwrite?Yes;a.cab;;1;$ZX_CORRUPTED_BOX;no"
+  "damaged cabinet;<InstallDir>\\a.txt?$size?Overwrite?Yes;damaged.cab;;1;$ZX_CORRUPTED_BOX;no"
+  "cabinet cut by the end of the package;<InstallDir>\\a.txt?$size?Overwrite?Yes;cut.cab;;1;$ZX_CORRUPTED_BOX;no"
+  "damaged cabinet without checksums, stop;<InstallDir>\\a.txt?$size?Overwrite?Yes;unchecked.cab;No;4;$cabinet_box;no"
+  "damaged cabinet without checksums, go on;<InstallDir>\\a.txt?$size?Overwrite?Yes;unchecked.cab;Yes;6;$cabinet_box;yes"
   "a folder in the way of a file;<InstallDir>\\blocker\\a.txt?$size?Overwrite?Yes;a.cab;;4;$folder_box;no"
 )
 for row in "${cases[@]}"; do

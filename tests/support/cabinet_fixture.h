@@ -209,6 +209,13 @@ inline std::string WithReserve(const std::string& cab, uint16_t header, uint8_t 
   Put16(out, 30, kReservePresent);
   return out;
 }
+// The cabinet with every block's checksum 0, the mark of a writer that keeps none: damage in it
+// passes the setup's package check and is met only by the decoder.
+inline std::string WithoutChecksums(std::string cab) {
+  for (size_t block : ReadLayout(cab).blocks) Put32(cab, block, 0);
+  return cab;
+}
+
 // Keeps what the decoder hands over; can refuse one step for one file (counted from 0).
 class RecordingSink : public platform::CabinetSink {
  public:

@@ -11,6 +11,7 @@
 #include "package/install_log.h"
 #include "package/locator.h"
 #include "package/message_box.h"
+#include "package/package_check.h"
 #include "package/workdir.h"
 #include "platform/sim/sim.h"
 #include "script/ini_file.h"
@@ -32,6 +33,7 @@ void FreshProcess() {
   WorkDir.clear();
   WorkDirCreated = false;
   PackageOffset = 0;
+  ForgetPackageCheck();  // TheCheck
   SetupIni = IniFile();
   ForgetIniFileReads();
   AppTitle.clear();

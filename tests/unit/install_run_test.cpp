@@ -17,6 +17,7 @@
 #include "script/user_choices.h"
 #include "wizard/run_binding.h"
 #include "platform/sim/sim.h"
+#include "cabinet_fixture.h"
 #include "package_fixture.h"
 #include "install_fixture.h"
 #include "process_run.h"
@@ -32,6 +33,8 @@ const char kLog[] = "C:\\Program Files\\Wren\\Uninstall.ini";
 const char kEntryKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Wren";
 
 using fixture::PackagedFile;
+
+using cabtest::WithoutChecksums;
 
 class InstallRunTest : public ::testing::Test {
  protected:
@@ -65,7 +68,8 @@ TEST_F(InstallRunTest, AFirstInstallationLaysOutFilesLogAndEntry) {
           {{"<InstallDir>\\wren.exe", "MZ program"},
            {"", ""},
            {"<InstallDir>\\help\\en\\deep\\guide.txt", "guide"},
-           {"<InstallDir>\\notes.txt", "kept on uninstall", "Overwrite", "yes"}},
+           {"<InstallDir>\\notes.txt", "kept on uninstall", "Overwrite", "yes"},
+           {"<InstallDir>\\Uninstall.exe", "MZ uninstaller", "Overwrite", "No"}},
           "[Commands]\n"
           "0=<InstallDir>\\wren.exe*?/first*?Hide*?After Installation*?Yes\n"
           "1=<InstallDir>\\clean.exe*?/all*?Hide*?Before Uninstallation*?Yes\n"
@@ -130,10 +134,11 @@ TEST_F(InstallRunTest, AFirstInstallationLaysOutFilesLogAndEntry) {
 
 TEST_F(InstallRunTest, ASecondInstallationExtendsTheLogWithoutRepeatingItems) {
   const std::string setup = "InstallationPath=C:\\Program Files\\Wren\nUninstall=1\nShowAddRemove=1\n";
-  Package(setup, {{"<InstallDir>\\a\\one.txt", "1"}});
+  const PackagedFile uninstaller = {"<InstallDir>\\Uninstall.exe", "MZ", "Overwrite", "No"};
+  Package(setup, {{"<InstallDir>\\a\\one.txt", "1"}, uninstaller});
   ASSERT_EQ(Run(), 0);
   SetUp();
-  Package(setup, {{"<InstallDir>\\a\\one.txt", "1 again"}, {"<InstallDir>\\b\\two.txt", "2"}},
+  Package(setup, {{"<InstallDir>\\a\\one.txt", "1 again"}, {"<InstallDir>\\b\\two.txt", "2"}, uninstaller},
           "[Commands]\n0=x.exe*?*?Hide*?After Uninstallation*?No\n");
   ASSERT_EQ(Run(), 0);
   const std::string log = sim::ReadFile(kLog);
@@ -346,9 +351,12 @@ TEST_F(InstallRunTest, ACancelInTheMiddleOfACopyEndsTheRunAfterTheCurrentBlock) 
 // never a work folder left behind.
 TEST_F(InstallRunTest, FailuresEndAsTheirKindSays) {
   const std::string good = fixture::MakeCabinet({{"a.txt", "new"}});
-  // Damaged in its last data block: the decoder has begun writing the file when it fails.
+  // Damaged in its last data block, whose checksum then no longer matches.
   std::string damaged = fixture::MakeCabinet({{"a.txt", fixture::Noise(100000, 1)}});
   damaged.replace(damaged.rfind("CK"), 2, "XX");  // the signature of the last MSZIP block
+  // The same in a cabinet that keeps no checksums: the check passes it, and the decoder has
+  // begun writing the file when it fails.
+  const std::string unchecked = WithoutChecksums(damaged);
   const std::string corrupted = "The setup file is corrupted.";
   const std::string failedCabinet = "Error creating file:\r\nC:\\App\\a.txt\r\n\r\nWould you like to continue?";
   struct Case {
@@ -361,21 +369,23 @@ TEST_F(InstallRunTest, FailuresEndAsTheirKindSays) {
     std::vector<std::string> boxes;
     bool secondInstalled;
   } cases[] = {
-      {"three fields", "0=<InstallDir>\\a.txt?12?Overwrite\n", {}, {}, nullptr, 4, {corrupted}, false},
-      {"size not a number", "0=<InstallDir>\\a.txt?12x?Overwrite?Yes\n", {}, {}, nullptr, 4, {corrupted}, false},
-      {"negative size", "0=<InstallDir>\\a.txt?-5?Overwrite?Yes\n", {}, {}, nullptr, 4, {corrupted}, false},
-      {"empty size", "0=<InstallDir>\\a.txt? ?Overwrite?Yes\n", {}, {}, nullptr, 4, {corrupted}, false},
-      {"size beyond a 32-bit offset", "0=<InstallDir>\\a.txt?2147483000?Overwrite?Yes\n", {}, {}, nullptr, 4, {corrupted},
+      // A damaged package is found before anything is written.
+      {"three fields", "0=<InstallDir>\\a.txt?12?Overwrite\n", {}, {}, nullptr, 1, {corrupted}, false},
+      {"size not a number", "0=<InstallDir>\\a.txt?12x?Overwrite?Yes\n", {}, {}, nullptr, 1, {corrupted}, false},
+      {"negative size", "0=<InstallDir>\\a.txt?-5?Overwrite?Yes\n", {}, {}, nullptr, 1, {corrupted}, false},
+      {"empty size", "0=<InstallDir>\\a.txt? ?Overwrite?Yes\n", {}, {}, nullptr, 1, {corrupted}, false},
+      {"size beyond a 32-bit offset", "0=<InstallDir>\\a.txt?2147483000?Overwrite?Yes\n", {}, {}, nullptr, 1, {corrupted},
        false},
+      {"damaged second cabinet", "", {"", damaged}, {}, nullptr, 1, {corrupted}, false},
+      {"not a cabinet", "", {std::string(300, 'x')}, {}, nullptr, 1, {corrupted}, false},
+      // The package ends inside the cabinet.
+      {"cabinet cut by the end of the package", "0=<InstallDir>\\a.txt?" + std::to_string(good.size()) + "?Overwrite?Yes\n",
+       {good.substr(0, good.size() / 2)}, {}, nullptr, 1, {corrupted}, false},
       {"folder refused", "0=<InstallDir>\\sub\\a.txt?" + std::to_string(good.size()) + "?Overwrite?Yes\n", {}, {},
        [] { sim::Machine().refusedFolders.push_back("C:\\App\\sub"); }, 4, {"Error creating directory:\r\nC:\\App\\sub"},
        false},
-      {"damaged cabinet, stop", "", {damaged}, {Answer::No}, nullptr, 4, {failedCabinet}, false},
-      {"damaged cabinet, go on", "", {damaged}, {Answer::Yes}, nullptr, 6, {failedCabinet}, true},
-      {"not a cabinet, go on", "", {std::string(300, 'x')}, {Answer::Yes}, nullptr, 6, {failedCabinet}, true},
-      // The package ends inside the cabinet: the copy stops at the end, the extraction fails.
-      {"cabinet cut by the end of the package", "0=<InstallDir>\\a.txt?" + std::to_string(good.size()) + "?Overwrite?Yes\n",
-       {good.substr(0, good.size() / 2)}, {Answer::No}, nullptr, 4, {failedCabinet}, false},
+      {"damaged cabinet without checksums, stop", "", {unchecked}, {Answer::No}, nullptr, 4, {failedCabinet}, false},
+      {"damaged cabinet without checksums, go on", "", {unchecked}, {Answer::Yes}, nullptr, 6, {failedCabinet}, true},
   };
   for (const Case& c : cases) {
     SetUp();
@@ -397,8 +407,8 @@ TEST_F(InstallRunTest, FailuresEndAsTheirKindSays) {
     EXPECT_EQ(Boxes(), c.boxes) << c.name;
     for (const auto& box : sim::Machine().messageBoxes) {
       EXPECT_EQ(box.request.icon, platform::Icon::Error) << c.name;
-      EXPECT_EQ(box.request.caption, box.request.text == corrupted ? "" : "Setup") << c.name;
-      EXPECT_EQ(box.request.owner, platform::Owner::MainWindow) << c.name;
+      EXPECT_EQ(box.request.caption, c.exitCode == 1 ? "Error" : "Setup") << c.name;
+      EXPECT_EQ(box.request.owner, c.exitCode == 1 ? platform::Owner::None : platform::Owner::MainWindow) << c.name;
     }
     EXPECT_FALSE(WorkFolderLeft()) << c.name;
     // The existing file is never lost to a failed extraction, and no partial file stays.
@@ -419,7 +429,7 @@ TEST_F(InstallRunTest, AFailedExtractionOfANewFileLeavesNoPartOfIt) {
   std::string damaged = fixture::MakeCabinet({{"a.txt", fixture::Noise(100000, 7)}});
   damaged.replace(damaged.rfind("CK"), 2, "XX");
   Package("InstallationPath=C:\\App\n", {{"<InstallDir>\\a.txt", "unused"}, {"<InstallDir>\\b.txt", "b"}}, "",
-          {damaged});
+          {WithoutChecksums(damaged)});
   sim::Machine().answers = {Answer::Yes};
   EXPECT_EQ(Run(), 6);
   std::vector<std::string> names;
@@ -493,15 +503,25 @@ TEST_F(InstallRunTest, TheInstalledProgramsEntryNeedsUninstallAndReportsARefusal
   EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::LocalMachine, kEntryKey, "DisplayName").type,
             platform::RegistryType::Missing);
 
+  // An entry is written only when the uninstaller it names is there.
+  const PackagedFile uninstaller = {"<InstallDir>\\Uninstall.exe", "MZ", "Overwrite", "No"};
   SetUp();
   Package("InstallationPath=C:\\App\nUninstall=1\nShowAddRemove=1\n" + files, {{"<InstallDir>\\a.txt", "a"}});
+  ASSERT_EQ(Run(), 0);
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::LocalMachine, kEntryKey, "DisplayName").type,
+            platform::RegistryType::Missing);
+  EXPECT_EQ(sim::ReadFile("C:\\App\\Uninstall.ini").find("RegistryKeys"), std::string::npos);
+
+  SetUp();
+  Package("InstallationPath=C:\\App\nUninstall=1\nShowAddRemove=1\n" + files, {{"<InstallDir>\\a.txt", "a"}, uninstaller});
   ASSERT_EQ(Run(), 0);
   EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::LocalMachine, kEntryKey, "EstimatedSize").number, 0u);
   EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::LocalMachine, kEntryKey, "DisplayIcon").type,
             platform::RegistryType::Missing);  // no MainExecutable
 
   SetUp();
-  Package("InstallationPath=C:\\App\nUninstall=1\nShowAddRemove=1\n", {{"<InstallDir>\\a.txt", "a"}});
+  Package("InstallationPath=C:\\App\nUninstall=1\nShowAddRemove=1\n", {{"<InstallDir>\\a.txt", "a"}, uninstaller});
   sim::Machine().refusedRegistryRoots.push_back(RegistryRoot::LocalMachine);
   EXPECT_EQ(Run(), 6);
   EXPECT_EQ(Boxes(), std::vector<std::string>{"Error creating registry key:\r\nHKEY_LOCAL_MACHINE\\" +
@@ -526,8 +546,9 @@ TEST(InstallFolderTest, APackageWithoutFilesMakesTheFolderItsLogGoesInto) {
   EXPECT_NE(outcome.log.find("[Folders]\r\n0=C:\\Programs\r\n1=C:\\Programs\\Wren\r\n2=C:\\Programs\\Wren\\Tools\r\n"),
             std::string::npos)
       << outcome.log;
-  EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::LocalMachine, kEntryKey, "UninstallString").text,
-            "C:\\Programs\\Wren\\Tools\\Uninstall.exe");
+  // No uninstaller, so no installed-programs entry.
+  EXPECT_EQ(platform::ReadRegistryValue(RegistryRoot::LocalMachine, kEntryKey, "UninstallString").type,
+            platform::RegistryType::Missing);
 
   // An existing folder is not the installation's to remove.
   sim::Reset();

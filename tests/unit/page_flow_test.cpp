@@ -3,6 +3,7 @@
 // how the wizard ends.
 #include <gtest/gtest.h>
 
+#include "cabinet_fixture.h"
 #include "form/form1.h"
 #include "install/run_state.h"
 #include "package/workdir.h"
@@ -179,6 +180,26 @@ TEST(PageFlowTest, CancelOnTheInstallPageStopsTheCopyOnlyWhenConfirmed) {
       EXPECT_TRUE(platform::FileExists("C:\\Wren\\big.bin"));
     }
   }
+}
+
+// The package is checked while the user reads the pages: the first page comes before the
+// check has run, and a damaged package ends when the install page is entered, before anything
+// is written.
+TEST(PageFlowTest, TheInstallPageWaitsForThePackageCheck) {
+  fixture::WriteWizard(PageKeys("8"), {}, "", {{"<InstallDir>\\a.bin", fixture::Noise(50000, 4)}});
+  std::string package = sim::ReadFile("C:\\setup.exe");
+  const size_t at = package.rfind("MSCF");  // the file's cabinet, the trailer after it
+  std::string cabinet = package.substr(at);
+  cabtest::CorruptDataBlock(cabinet, 0);
+  sim::WriteFile("C:\\setup.exe", package.replace(at, cabinet.size(), cabinet));
+  fixture::StartUp();
+  fixture::Activate();
+  EXPECT_EQ(CurrentPage, kReadyPage);
+  EXPECT_TRUE(sim::Machine().pendingWork);  // not yet done
+  EXPECT_EQ(fixture::ClickNext(), int(ExitCode::Corrupted));
+  ASSERT_EQ(sim::Machine().messageBoxes.size(), 1u);
+  EXPECT_EQ(sim::Machine().messageBoxes[0].request.text, "The setup file is corrupted.");
+  EXPECT_FALSE(platform::FolderExists("C:\\Wren"));
 }
 
 TEST(PageFlowTest, TheFinishPageClosesWithoutAQuestionAndRunsTheChosenActions) {

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "form/form1.h"
+#include "cabinet_fixture.h"
 #include "fresh_process.h"
 #include "install_fixture.h"
 #include "process_run.h"
@@ -60,7 +61,9 @@ void EarlierUninstallerRemovesItsEntry(const std::string& quiet = "\"C:\\Old\\Un
 
 TEST(UnattendedTest, EveryBoxOfTheSetupTakesItsAutomaticAnswer) {
   const std::string cabinet = fixture::MakeCabinet({{"a.txt", "new"}});
-  const std::string damaged(300, 'x');  // no cabinet at all
+  // Damaged where only the decoder finds it, in a cabinet that keeps no checksums.
+  std::string damaged = fixture::MakeCabinet({{"a.txt", fixture::Noise(100000, 2)}});
+  damaged = cabtest::WithoutChecksums(damaged.replace(damaged.rfind("CK"), 2, "XX"));
   struct Case {
     const char* box;
     std::string setup;

@@ -130,6 +130,8 @@ struct State {
   bool windowSystemStarting = false;
   bool windowSystemStarted = false;
   int usedWhileWindowSystemStarts = 0;
+  // Work set going on a thread of its own (platform::StartWork), done when it is waited for.
+  std::function<void()> pendingWork;
 
   std::deque<platform::Answer> answers;     // taken one per box; empty: the default button
   std::vector<MessageBoxRecord> messageBoxes;

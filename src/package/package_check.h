@@ -1,0 +1,39 @@
+// The package's per-file cabinets checked before the installation writes anything, so that a
+// damaged setup is found out whole instead of file by file half way through the run (the
+// system's cabinet library does not look at the blocks' checksums, and a damaged stored block
+// is then installed as it is).
+//
+// Each cabinet must be one whole, single cabinet of exactly the length the package gives it:
+//   CFHEADER  "MSCF", cbCabinet equal to that length, version 1.x, neither a previous nor a
+//             next cabinet, its records inside the cabinet
+//   CFFOLDER  its data blocks inside the cabinet, a known compression
+//   CFFILE    in a folder of the cabinet, a name ending inside the cabinet, its data within
+//             what the folder's blocks unpack to
+//   CFDATA    inside the cabinet, at most 32,768 bytes unpacked (a stored block's packed length
+//             equal to it), and its checksum right; a stored checksum of 0 means the writer
+//             kept none, and the block is taken as it is.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+
+struct PackedCabinet {
+  int64_t offset = 0;  // in the package file
+  int32_t length = 0;
+};
+
+// Whether the cabinet of `length` bytes at `offset` of the open file holds together as above.
+bool CabinetIntact(platform::File& package, int64_t offset, int32_t length);
+
+// Whether every one of the cabinets is intact, read from the file at `packagePath`.
+bool PackageIntact(const std::string& packagePath, const std::vector<PackedCabinet>& cabinets);
+
+// The same check on a thread of its own, so that the user reads the wizard's pages meanwhile;
+// PackageCheckVerdict waits for it if it has not ended yet. A verdict asked for with no check
+// started is true: the setup starts one as soon as it knows the package's cabinets.
+void StartPackageCheck(const std::string& packagePath, std::vector<PackedCabinet> cabinets);
+bool PackageCheckVerdict();
+// No check started, as in a new process.
+void ForgetPackageCheck();
