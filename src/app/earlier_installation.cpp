@@ -71,7 +71,10 @@ void InstallOver(const std::string& uninstaller) {
 void HandleEarlierInstallation() {
   for (bool uninstalled = false;; uninstalled = true) {
     const std::string uninstaller = RegisteredText("UninstallString");
-    if (SetupInteger("UpgradeMode") != 0) return;
+    if (SetupInteger("UpgradeMode") != 0) {
+      if (!uninstaller.empty()) LogLine({"Earlier installation: ", uninstaller, ", left as it is (UpgradeMode)"});
+      return;
+    }
     // A value in quotes or with arguments names no file: no earlier installation.
     if (uninstaller.empty() || !platform::FileExists(uninstaller)) return;
     LogLine({"Earlier installation: ", uninstaller});

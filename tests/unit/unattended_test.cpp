@@ -163,6 +163,15 @@ TEST(UnattendedTest, AProgramThatOutlivesItsCloseRequestEndsASilentUninstallatio
   EXPECT_TRUE(platform::FileExists("C:\\Wren\\wren.exe"));
 }
 
+TEST(UnattendedTest, AnEarlierInstallationLeftAloneIsInTheLog) {
+  const fixture::InstallOutcome outcome = Deploy("UpgradeMode=1", {}, [] { RegisterEarlier(""); });
+  EXPECT_EQ(outcome.exitCode, 0);
+  EXPECT_TRUE(sim::Machine().processes.empty());
+  EXPECT_NE(LogText().find("Earlier installation: C:\\Old\\Uninstall.exe, left as it is (UpgradeMode)\r\n"),
+            std::string::npos)
+      << LogText();
+}
+
 TEST(UnattendedTest, AnEarlierInstallationThatStaysRegisteredEndsTheSetupInsteadOfAskingForever) {
   const fixture::InstallOutcome outcome = Deploy("", {}, [] { RegisterEarlier("\"C:\\Old\\Uninstall.exe\" /s"); });
   EXPECT_EQ(outcome.exitCode, 3);
