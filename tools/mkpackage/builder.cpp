@@ -180,10 +180,12 @@ class Builder {
       Error("[Setup] PerUser=1, but the stub " + Quoted(o_.stub) +
             " has no requestedExecutionLevel this tool can set to asInvoker (level=\"requireAdministrator\", once)");
     ExpandFolderEntries();
-    AddUninstaller();
-    PlanFiles();
+    // Checked before the uninstaller moves the project's files up one key, so that a warning
+    // names a key as the author wrote it.
     CheckScript(*script_, r_.warnings);
     if (perUser_) CheckPerUserScript(*script_, r_.warnings);
+    AddUninstaller();
+    PlanFiles();
     CheckOwnPictures();
     ConvertTextDocuments();
     AddLanguagesAndPictures();

@@ -48,7 +48,7 @@ TEST_F(PerUserBuildTest, TheStubAndTheUninstallerAskForNoRightsOnlyWhenPerUser) 
     ASSERT_EQ(pkg.problem, "");
     ASSERT_EQ(pkg.fileCabinets.size(), 2u);
     const std::string cabinet = dir_ / "scratch/file.cab";
-    WriteFile(cabinet, pkg.fileCabinets.back());
+    WriteFile(cabinet, pkg.fileCabinets.front());  // the uninstaller goes first
     EXPECT_EQ(testutil::CheckWithCabextract(cabinet, {{"Uninstall.exe", "MZ uninstaller " + level}}, dir_ / "scratch"), "");
     unlink(Output().c_str());
   }
