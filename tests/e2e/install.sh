@@ -213,6 +213,9 @@ printf 'new extra.txt\r\n' >payload/extra.txt
 make_package setup.exe 1 "12|extra\\extra.txt|Overwrite|Yes"
 stored_time[extra.txt]=$((base_time + 11 * 3600))
 zx_clear_temp
+# The first installation's Uninstall.exe is no program: gone, its entry names nothing to run, so
+# the earlier installation is not offered for removal and this one goes over it.
+rm -f "$folder/Uninstall.exe"
 zx_run run.log --answer Yes --answer No -- setup.exe
 expect_installed run.log late
 cmp -s payload/extra.txt "$folder/extra/extra.txt" || zx_fail "extra.txt: not the packaged file"
