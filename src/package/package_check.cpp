@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "package/install_log.h"
 #include "platform/worker.h"
 
 namespace {
@@ -151,6 +152,7 @@ namespace {
 struct Check {
   bool started = false;
   bool verdict = true;
+  bool logged = false;  // the verdict has been waited for and written into the install log
   std::string packagePath;
   std::vector<PackedCabinet> cabinets;
 };
@@ -165,7 +167,7 @@ void RunCheck(void* check) {
 
 void StartPackageCheck(const std::string& packagePath, std::vector<PackedCabinet> cabinets) {
   platform::AwaitWork();
-  TheCheck = Check{true, false, packagePath, std::move(cabinets)};
+  TheCheck = Check{true, false, false, packagePath, std::move(cabinets)};
   platform::StartWork(RunCheck, &TheCheck);
 }
 
@@ -176,6 +178,10 @@ void ForgetPackageCheck() {
 
 bool PackageCheckVerdict() {
   if (!TheCheck.started) return true;
-  platform::AwaitWork();
+  if (!TheCheck.logged) {
+    platform::AwaitWork();
+    LogLine({"Package check: ", TheCheck.verdict ? "every file intact" : "damaged"});
+    TheCheck.logged = true;
+  }
   return TheCheck.verdict;
 }

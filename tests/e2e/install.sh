@@ -29,12 +29,14 @@ entries=(
   "8|newer-kept.txt|Overwrite only if newer|Yes"
   "9|newer-replaced.txt|Overwrite only if newer|Yes"
   "10|kept-on-uninstall.txt|Overwrite|No"
+  "11|Uninstall.exe|Overwrite|No"  # what the installed-programs entry names; the builder adds it
 )
 mkdir -p payload cabs
 head -c 70000 /dev/urandom >payload/wren.exe
 for name in guide.txt over.txt skip.txt ask-yes.txt ask-no.txt newer-kept.txt newer-replaced.txt kept-on-uninstall.txt; do
   printf 'new %s\r\n' "$name" >"payload/$name"
 done
+printf 'MZ uninstaller\r\n' >payload/Uninstall.exe
 # whole.bin: random bytes of a length that makes its cabinet a multiple of 2,048 bytes.
 head -c 65536 /dev/urandom >noise
 length=3000
@@ -208,9 +210,12 @@ done
 
 zx_case "a second installation over the first"
 printf 'new extra.txt\r\n' >payload/extra.txt
-make_package setup.exe 1 "11|extra\\extra.txt|Overwrite|Yes"
-stored_time[extra.txt]=$((base_time + 10 * 3600))
+make_package setup.exe 1 "12|extra\\extra.txt|Overwrite|Yes"
+stored_time[extra.txt]=$((base_time + 11 * 3600))
 zx_clear_temp
+# The first installation's Uninstall.exe is no program: gone, its entry names nothing to run, so
+# the earlier installation is not offered for removal and this one goes over it.
+rm -f "$folder/Uninstall.exe"
 zx_run run.log --answer Yes --answer No -- setup.exe
 expect_installed run.log late
 cmp -s payload/extra.txt "$folder/extra/extra.txt" || zx_fail "extra.txt: not the packaged file"
