@@ -38,14 +38,16 @@ if [ -f "$log" ]; then
 else
   zx_fail "no Uninstall.ini in the installation folder"
 fi
-zx_expect_eq "UninstallString" 'C:\Folder Test\Deep\Tools\Uninstall.exe' "$(zx_reg_value "$entry_key" UninstallString)"
+# No Uninstall.exe was installed, so no installed-programs entry names one.
+zx_expect_eq "installed-programs entry" "" "$(zx_reg_value "$entry_key" UninstallString)"
 "$ZX_WINE" reg delete "$entry_key" /f >/dev/null 2>&1
 
-printf 'a\r\n' >a.txt
 for folder in "" "Wren" "\\Wren" "C:Wren"; do
   zx_case "installation folder \"$folder\""
   zx_clear_temp
   rm -f "$WINEPREFIX/drive_c/a.txt" "$WINEPREFIX/drive_c/Wren/a.txt" "$ZX_OUT_DIR/Wren/a.txt" "$ZX_OUT_DIR/a.txt"
+  # The packed file's source, made after the clean-up above, which would take it too.
+  printf 'a\r\n' >a.txt
   make_setup "InstallationPath=$folder"$'\r\nUninstall=1\r\nShowAddRemove=1\r\n' a.txt
   zx_run run.log -- setup.exe
   zx_expect_eq "exit code" 4 "$(zx_exit run.log)"
