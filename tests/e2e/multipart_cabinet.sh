@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # A package whose second file's cabinet is a part of a multi-part set, under Wine against the
-# real cabinet.dll: the first part (its file goes on in a next cabinet, which FDI asks for and
-# is refused) or the last one (its file begun in a previous cabinet). The setup never crashes:
-# the file's extraction fails before anything of it is written, the error box asks whether to
-# go on, and the run ends with 4 (stop) or 6 (go on); no work folder is left, and nothing but
-# the first file is written, in the installation folder only. (Without an uninstall log, so
-# that no registration stays in the shared prefix.)
+# real cabinet.dll: the first part (its file goes on in a next cabinet, which FDI would ask
+# for) or the last one (its file begun in a previous cabinet). The setup never crashes: the
+# package check finds the part of a set before anything is written, "The setup file is
+# corrupted." and exit code 1; no work folder is left and nothing is written, not even the first
+# file. (Without an uninstall log, so that no registration stays in the shared prefix.)
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 zx_begin
 export TZ=UTC
@@ -68,31 +67,21 @@ make_setup() {
   zx_setup setup.exe config files.bin
 }
 
-box="box 1 caption=\"Setup\" text=\"Error creating file:\\r\\n$(printf '%s' "$win_folder\\b.txt" | zx_escape)\\r\\n\\r\\nAccess is denied.\\r\\n\\r\\nWould you like to continue?\" icon=error buttons=\"&Yes|&No\" default=\"&Yes\" owner=none"
-
-#   name ; b.txt's cabinet ; answer ; exit code
-cases=(
-  "the first part of a set, stop;first-part.cab;No;4"
-  "the first part of a set, go on;first-part.cab;Yes;6"
-  "the last part of a set, stop;last-part.cab;No;4"
-)
-for row in "${cases[@]}"; do
-  IFS=';' read -r name cabinet answer code <<<"$row"
+for row in "the first part of a set;first-part.cab" "the last part of a set;last-part.cab"; do
+  IFS=';' read -r name cabinet <<<"$row"
   zx_case "$name"
   zx_clear_temp
   rm -rf "$folder"
   make_setup "$cabinet" || { zx_fail "could not make the setup"; continue; }
   before=$(find "$WINEPREFIX/drive_c" -path '*/Temp' -prune -o -newer setup.exe -type f -print | sort)
-  zx_run run.log --answer "$answer" -- setup.exe
-  zx_expect_eq "exit code" "$code" "$(zx_exit run.log)"
-  zx_expect_eq "box" "$box" "$(zx_boxes run.log)"
+  zx_run run.log -- setup.exe
+  zx_expect_eq "exit code" 1 "$(zx_exit run.log)"
+  zx_expect_eq "box" "$ZX_CORRUPTED_BOX" "$(zx_boxes run.log)"
   zx_expect_no_workdir
-  zx_expect_eq "the installation folder" "a.txt" "$(ls "$folder" 2>&1)"
-  zx_expect_eq "a.txt" "a" "$(tr -d '\r' <"$folder/a.txt")"
-  # Nothing else of the prefix was written (Wine's own registry files aside).
-  written=$(find "$WINEPREFIX/drive_c" -path '*/Temp' -prune -o -path "$folder" -prune -o -newer setup.exe -type f -print |
-    sort)
-  zx_expect_eq "files written outside the installation folder" "$before" "$written"
+  [ -e "$folder" ] && zx_fail "the installation folder was made"
+  # Nothing of the prefix was written (Wine's own registry files aside).
+  written=$(find "$WINEPREFIX/drive_c" -path '*/Temp' -prune -o -newer setup.exe -type f -print | sort)
+  zx_expect_eq "files written" "$before" "$written"
 done
 rm -rf "$folder"
 
