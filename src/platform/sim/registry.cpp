@@ -9,8 +9,16 @@
 
 namespace sim {
 
+// As text::Lower(a) < text::Lower(b), without making the two lower-case copies for every
+// comparison (a registry of thousands of keys compares often).
 bool CaseLess::operator()(const std::string& a, const std::string& b) const {
-  return text::Lower(a) < text::Lower(b);
+  const size_t common = a.size() < b.size() ? a.size() : b.size();
+  for (size_t i = 0; i < common; ++i) {
+    const unsigned char x = static_cast<unsigned char>(text::LowerAscii(a[i]));
+    const unsigned char y = static_cast<unsigned char>(text::LowerAscii(b[i]));
+    if (x != y) return x < y;
+  }
+  return a.size() < b.size();
 }
 
 std::string RegistryPath(platform::RegistryRoot root, const std::string& key) {
