@@ -1,10 +1,12 @@
-// The costs of the installation run that grow with its size, on the simulated Windows: the
-// [Registry] step with every entry removed at uninstallation (each created key looked up among
-// the keys that stay), and the installed files written to the uninstall log. Prints the time
-// per entry at three sizes and the largest size's cost per entry against the smallest's; a
-// cost that grows linearly keeps that ratio near 1.
+// The costs that grow with an installation's size, on the simulated Windows: the [Registry]
+// step with every entry removed at uninstallation (each created key looked up among the keys
+// that stay), the installed files written to the uninstall log, and the uninstaller removing
+// the recorded files. Prints the time per entry at three sizes and the largest size's cost per
+// entry against the smallest's; a cost that grows linearly keeps that ratio near 1.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "install/uninstall_log.h"
 #include "platform/sim/sim.h"
 #include "script/setup_ini.h"
+#include "uninstall/uninstall_run.h"
 
 namespace {
 
@@ -61,6 +64,30 @@ double LogFiles(int count) {
   return Seconds(start);
 }
 
+// An installation of `count` files, five to a folder, removed silently by the uninstaller.
+double RemoveFiles(int count) {
+  fixture::FreshProcess();
+  std::string folders = "[Folders]\r\n0=C:\\App\r\n", listed = "[Files]\r\n";
+  // Made by the host: the simulation would look for each new name in its whole folder.
+  const std::string app = sim::HostPath("C:\\App");
+  std::filesystem::create_directories(app);
+  for (int i = 0; i < count; ++i) {
+    const std::string folder = "d" + std::to_string(i / 5), name = "f" + std::to_string(i) + ".dat";
+    if (i % 5 == 0) {
+      folders += std::to_string(i / 5 + 1) + "=C:\\App\\" + folder + "\r\n";
+      std::filesystem::create_directory(app + "/" + folder);
+    }
+    listed += std::to_string(i) + "=C:\\App\\" + folder + "\\" + name + "\r\n";
+    std::ofstream(app + "/" + folder + "/" + name) << "x";
+  }
+  sim::WriteFile("C:\\App\\Uninstall.ini",
+                 "[Messages]\r\n0=Bench Uninstall\r\n[General]\r\nInstallDir=C:\\App\r\n" + folders + listed);
+  sim::Machine().programPath = "C:\\Temp\\ZXTMP001\\Uninstall.exe";
+  const auto start = std::chrono::steady_clock::now();
+  RunUninstall(UninstallRequest{"C:\\App", true, "C:\\Temp\\ZXTMP001"});
+  return Seconds(start);
+}
+
 void Measure(const char* what, const char* unit, double (*run)(int), const std::vector<int>& sizes) {
   std::vector<double> perEntry;
   for (int size : sizes) {
@@ -77,5 +104,6 @@ void Measure(const char* what, const char* unit, double (*run)(int), const std::
 int main() {
   Measure("[Registry] with removal", "entries", RegistryStep, {50, 500, 5000});
   Measure("installed files into the log", "files", LogFiles, {300, 3000, 30000});
+  Measure("recorded files removed", "files", RemoveFiles, {300, 3000, 30000});
   return 0;
 }

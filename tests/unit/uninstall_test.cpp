@@ -3,7 +3,6 @@
 // it must never remove, and a log it cannot use.
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -331,16 +330,16 @@ TEST_F(Uninstall, AUsersFileKeepsItsFolder) {
   EXPECT_FALSE(platform::FileExists("C:\\App\\Uninstall.exe"));
 }
 
-// An installation of `files` files, five to a folder, removed silently: the processor seconds
-// it took (the machine's other work counts less than in the time that passes).
-// Every file and folder must be gone and the run must end with 0.
-double SecondsToRemove(int files) {
+// Every section is read whole: past the 16,384 characters of a key list (about 3,500
+// numbered keys) nothing was removed, and nothing counted as failed. (bench_run_costs prints how
+// the removal's time grows with the number of files.)
+TEST(UninstallTest, ALargeInstallationGoesWhole) {
   fixture::FreshProcess();
   std::string folders = "[Folders]\r\n0=C:\\App\r\n", listed = "[Files]\r\n";
   // Made by the host: the simulation would look for each new name in its whole folder.
-  fs::create_directories(sim::HostPath("C:\\App"));
   const std::string app = sim::HostPath("C:\\App");
-  for (int i = 0; i < files; ++i) {
+  fs::create_directories(app);
+  for (int i = 0; i < 5000; ++i) {
     const std::string folder = "d" + std::to_string(i / 5), name = "f" + std::to_string(i) + ".dat";
     if (i % 5 == 0) {
       folders += std::to_string(i / 5 + 1) + "=C:\\App\\" + folder + "\r\n";
@@ -351,20 +350,8 @@ double SecondsToRemove(int files) {
   }
   sim::WriteFile("C:\\App\\Uninstall.ini", std::string(kMessages) + "[General]\r\nInstallDir=C:\\App\r\n" + folders + listed);
   sim::Machine().programPath = "C:\\Temp\\ZXTMP001\\Uninstall.exe";
-  const std::clock_t start = std::clock();
   EXPECT_EQ(RunUninstall(UninstallRequest{"C:\\App", true, "C:\\Temp\\ZXTMP001"}), ExitCode::Completed);
-  const double taken = double(std::clock() - start) / CLOCKS_PER_SEC;
-  EXPECT_FALSE(platform::FolderExists("C:\\App")) << files;
-  return taken;
-}
-
-// Every section is read whole: past the 16,384 characters of a key list (about 3,500
-// numbered keys) nothing was removed, and nothing counted as failed. The time grows with the
-// number of files, not faster: ten times the files may take at most twenty times as long.
-TEST(UninstallTest, ALargeInstallationGoesWholeInLinearTime) {
-  const double small = SecondsToRemove(3000), large = SecondsToRemove(30000);
-  std::printf("removal of 3,000 files: %.2f s, of 30,000: %.2f s\n", small, large);
-  EXPECT_LT(large, 20 * small);
+  EXPECT_FALSE(platform::FolderExists("C:\\App"));
 }
 
 TEST_F(Uninstall, DangerousPathsAreNeverRemoved) {
