@@ -9,13 +9,7 @@
 #                      without asking again.
 # Every case ends with nothing of either version left, for the tests that follow in the prefix.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
-zx_require_setup
-zx_require_builder
-uninstaller=$ZX_WINDOWS_BUILD_DIR/Uninstall.exe
-[ -f "$uninstaller" ] || { echo "missing $uninstaller" >&2; exit 1; }
-cd "$ZX_OUT_DIR" || exit 1
-export LC_ALL=C
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+zx_begin_removal
 
 entry='HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Wren Notes'
 pf_win=$("$ZX_WINE" reg query 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion' /v ProgramFilesDir 2>/dev/null |

@@ -5,15 +5,7 @@
 # files and registry are what they were before the installation (the uninstaller's copy left
 # only to the next start). A note the user added to the installation folder keeps the folder.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
-zx_require_setup
-zx_require_builder
-uninstaller=$ZX_WINDOWS_BUILD_DIR/Uninstall.exe
-[ -f "$uninstaller" ] || { echo "missing $uninstaller" >&2; exit 1; }
-cd "$ZX_OUT_DIR" || exit 1
-export LC_ALL=C
-# Wine's menu integration writes menu files into the home folder for every shortcut, and
-# records them in its registry: not the setup's doing, so it is off here.
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+zx_begin_removal
 
 folder="$WINEPREFIX/drive_c/Program Files/Wren Notes"
 "$ZX_MKPACKAGE" "$ZX_WINDOWS_BUILD_DIR/examples/sample/project" -o wren-setup.exe --stub "$ZX_SETUP" \

@@ -5,13 +5,7 @@
 # values are back exactly, the other product's key stays, and the product's key, files and
 # folder are gone. Then an installation of 5,000 files goes whole, and comes off whole.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
-zx_require_setup
-zx_require_builder
-uninstaller=$ZX_WINDOWS_BUILD_DIR/Uninstall.exe
-[ -f "$uninstaller" ] || { echo "missing $uninstaller" >&2; exit 1; }
-cd "$ZX_OUT_DIR" || exit 1
-export LC_ALL=C
-export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+zx_begin_removal
 
 # reg_value KEY NAME: the value's data as "wine reg query" shows it ("" when it is missing).
 reg_value() {

@@ -77,6 +77,18 @@ zx_require_builder() {
   [ -f "$ZX_MKPACKAGE" ] || { echo "missing $ZX_MKPACKAGE" >&2; exit 1; }
 }
 
+# zx_begin_removal: the start of a test of installations and their removal: as zx_begin, with
+# the builder and `uninstaller`, the Windows build's Uninstall.exe. Wine's menu integration
+# writes menu files into the home folder for every shortcut and records them in its registry:
+# not the setup's doing, so it is off.
+zx_begin_removal() {
+  zx_begin
+  zx_require_builder
+  uninstaller=$ZX_WINDOWS_BUILD_DIR/Uninstall.exe
+  [ -f "$uninstaller" ] || { echo "missing $uninstaller" >&2; exit 1; }
+  export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d"
+}
+
 # --- files --------------------------------------------------------------------------------
 
 # zx_digits N: N as a ten-character zero-padded decimal field.
