@@ -159,20 +159,24 @@ std::vector<std::string> IniText::ReadSectionValues(const std::string& section) 
   // One pass: each listed line takes the value of the first line of its name, as ReadString
   // finds it, looked up by the name's number instead of against every name before it.
   StringIndex names;
-  std::vector<std::string> first;  // by the name's number
-  std::vector<int> listed;         // the names' numbers, as KeyNames lists them
+  std::vector<std::string> first;   // by the name's number
+  std::vector<std::string> listed;  // the names as KeyNames lists them, as ReadString looks them up
   bool ended = false;
   VisitSection(contents_, TrimmedName(section), [&](const std::string& name, bool hasValue, const Span& value) {
-    const int number = names.Add(text::Lower(name));
-    if (number == int(first.size())) first.push_back(hasValue ? ValueText(value) : "");
+    if (names.Add(text::Lower(name)) == int(first.size())) first.push_back(hasValue ? ValueText(value) : "");
     if (!hasValue || ended || (!name.empty() && name[0] == ';')) return true;
     if (name.empty()) ended = true;  // the list ends here; later lines still count as first lines
-    else listed.push_back(number);
+    else listed.push_back(text::Lower(TrimmedName(name)));
     return true;
   });
+  // A name that loses blanks to the lookup's trimming (a blank before a zero byte that ends
+  // it) reads what ReadString reads for it, which may be another line's value or none.
   std::vector<std::string> values;
   values.reserve(listed.size());
-  for (int number : listed) values.push_back(first[size_t(number)]);
+  for (const std::string& name : listed) {
+    const int number = names.Find(name);
+    values.push_back(number >= 0 ? first[size_t(number)] : "");
+  }
   return values;
 }
 

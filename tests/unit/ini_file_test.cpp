@@ -218,13 +218,14 @@ TEST_F(IniFileTest, SectionsListTheirKeysInFileOrder) {
 
 // The values of a whole section in one pass are what each key reads on its own.
 TEST_F(IniFileTest, SectionValuesAreWhatEachKeyReads) {
+  // A blank before a zero byte stays in the listed name but not in the name looked up.
   IniText text(
       "[S]\n2=c\n0='quoted'\n  Spaced Name  = b \nnovalue\nNoValue2\nnovalue2=x\nDup=1\ndup=2\nempty=\n"
-      "long=" + std::string(3000, 'v') + "\n[s]\nlater=1\n");
+      "long=" + std::string(3000, 'v') + "\n" + std::string("cut\v\0rest=z\n", 12) + "[s]\nlater=1\n");
   std::vector<std::string> expected;
   for (const std::string& key : text.ReadSection("S")) expected.push_back(text.ReadString("S", key, ""));
   EXPECT_EQ(text.ReadSectionValues("s"), expected);
-  EXPECT_EQ(expected, (std::vector<std::string>{"c", "quoted", "b", "", "1", "1", "", std::string(2047, 'v')}));
+  EXPECT_EQ(expected, (std::vector<std::string>{"c", "quoted", "b", "", "1", "1", "", std::string(2047, 'v'), ""}));
   EXPECT_EQ(text.ReadSectionValues("Missing"), std::vector<std::string>{});
 }
 
