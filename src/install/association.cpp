@@ -27,6 +27,7 @@ void CreateAssociation(const std::string& entry) {
     bool ownKey = false;      // made here or by an earlier installation: its values go with it
     bool keyExisted = false;
     std::string earlier = "";  // the log's text of the value replaced under a key taken over
+    platform::RegistryValue before = {};  // and the value itself
   };
   Value values[] = {{"." + extension, type},
                     {type, description},
@@ -42,8 +43,9 @@ void CreateAssociation(const std::string& entry) {
     const bool top = &value - values < 2;
     value.ownKey = top ? !value.keyExisted || UninstallIni.Holds("RegistryKeys", "HKEY_CLASSES_ROOT*?" + value.key)
                        : values[1].ownKey;
-    if (!value.ownKey && !value.data.empty())
-      value.earlier = EarlierValue("", "", platform::ReadRegistryValue(RegistryRoot::ClassesRoot, value.key, ""));
+    if (value.ownKey || value.data.empty()) continue;
+    value.before = platform::ReadRegistryValue(RegistryRoot::ClassesRoot, value.key, "");
+    value.earlier = EarlierValue("", "", value.before);
   }
   bool written = true;
   for (const Value& value : values)
@@ -58,10 +60,11 @@ void CreateAssociation(const std::string& entry) {
   AssociationsWritten = true;
   for (const Value& value : values) {
     const std::string recorded = "HKEY_CLASSES_ROOT*?" + value.key;
-    if (!value.keyExisted && (&value - values < 2 || !values[1].ownKey)) LogUninstallItem("RegistryKeys", recorded);
-    if (!value.ownKey && !value.data.empty())
-      RecordReplacedValue(kReplacedRegistryValues, recorded + "*?",
-                          platform::ReadRegistryValue(RegistryRoot::ClassesRoot, value.key, ""), value.earlier);
+    if (!value.keyExisted && (&value - values < 2 || !values[1].ownKey)) RecordMade("RegistryKeys", recorded);
+    if (value.ownKey || value.data.empty()) continue;
+    const platform::RegistryValue now = platform::ReadRegistryValue(RegistryRoot::ClassesRoot, value.key, "");
+    RecordReplacedValue(kReplacedRegistryValues, recorded + "*?", now, value.earlier);
+    RecordValueForRollback("", kReplacedRegistryValues, recorded + "*?", value.before, now);
   }
   FinishItem();
 }

@@ -4,6 +4,7 @@
 
 #include "install/item_kit.h"
 #include "install/replaced_values.h"
+#include "install/rollback.h"
 #include "install/uninstall_log.h"
 #include "install/value_record.h"
 #include "platform/files.h"
@@ -37,22 +38,28 @@ void WriteIniValue(const std::string& entry) {
   // A value that was there comes back at uninstallation: what it was is recorded. One a reader
   // may have got cut (2,047 characters) cannot be put back.
   const std::string id = file + "*?" + section + "*?" + key;
-  std::string earlier;
-  if (remove && exists) {
-    platform::RegistryValue before;
+  platform::RegistryValue before;  // as the run's records keep it: none, or the string
+  if (exists && (remove || RunRecords.IsOpen())) {
     before.type = platform::RegistryType::String;
     before.text = ini.ReadString(section, key, "");
-    if (before.text.size() < kIniValueLimit) earlier = EarlierValue("INIValues", id, before);
   }
+  const std::string earlier =
+      remove && exists && before.text.size() < kIniValueLimit ? EarlierValue("INIValues", id, before) : "";
   if (!platform::WriteProfileValue(file, section, key, value)) {
     ReportItemFailure(Message::IniValueError, file + "<#>" + key);
-  } else if (remove) {
+  } else {
     // Only a file this write made is the installation's to delete.
-    if (newFile) LogUninstallItem("Files", file);
+    if (newFile) {
+      if (remove) LogUninstallItem("Files", file);
+      FileMade(file, Aside());
+    }
     platform::RegistryValue written;
     written.type = platform::RegistryType::String;
-    written.text = ini.ReadString(section, key, "");
-    if (!exists || RecordReplacedValue(kReplacedIniValues, id, written, earlier)) LogUninstallItem("INIValues", id);
+    if (remove || RunRecords.IsOpen()) written.text = ini.ReadString(section, key, "");
+    if (remove && (!exists || RecordReplacedValue(kReplacedIniValues, id, written, earlier)))
+      LogUninstallItem("INIValues", id);
+    // One a reader may have got cut cannot be put back: its record would be too long.
+    RecordValueForRollback("INIValues", kReplacedIniValues, id, before, written);
   }
   FinishItem();
 }

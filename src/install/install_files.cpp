@@ -7,6 +7,7 @@
 #include "install/run_progress.h"
 #include "install/file_dates.h"
 #include "install/item_kit.h"
+#include "install/rollback.h"
 #include "install/run_state.h"
 #include "package/cabinet.h"
 #include "package/install_log.h"
@@ -59,6 +60,7 @@ bool CreateTargetFolders(const FileEntry& entry, FileRun& run) {
   std::string failed;
   const bool made = platform::CreateFolderPath(folder, created, failed);
   if (entry.removeOnUninstall) run.createdFolders.insert(run.createdFolders.end(), created.begin(), created.end());
+  FoldersMade(created);
   if (!made)
     ShowRunBox(FormatMessage(LangText(Message::FolderError), failed), platform::Icon::Error, platform::Buttons::Ok,
                BoxKind::Notice);
@@ -140,7 +142,8 @@ bool KeepsExistingFile(const FileEntry& entry) {
 }
 
 // An existing file that is installed over is replaced by the extraction in one step, never
-// deleted first: a failed extraction leaves it as it was.
+// deleted first (with rollback wanted, it is renamed aside and comes back on a failure): a
+// failed extraction leaves it as it was.
 FileOutcome InstallPackagedFile(platform::File& package, const std::string& value, int index, int count,
                                 FileRun& run) {
   if (value.empty()) return FileOutcome::Done;
@@ -182,13 +185,16 @@ FileOutcome InstallPackagedFile(platform::File& package, const std::string& valu
   run.packageOffset += entry.packedSize;
   // Read through the handle it was written with: opening it again would cost calls into the
   // system, under Wine round trips to its server.
+  const Aside aside = KeepAside(entry.target);
   const bool extracted = ExtractCabinet(workCopyFile, path::FolderOf(entry.target));
   workCopyFile.Close();  // which deletes it: a failed extraction's copy is of no further use
   if (extracted) {
+    FileMade(entry.target, aside);
     LogLine({(existed ? "File replaced: " : "File installed: "), entry.target});
     if (entry.removeOnUninstall) run.installedFiles.push_back(entry.target);
     return FileOutcome::Done;
   }
+  PutAsideBack(entry.target, aside);
   LogLine({"File failed: ", entry.target});
   if (ShowRunBox(FormatMessage(LangText(Message::FileError), entry.target), platform::Icon::Error,
                  platform::Buttons::YesNo, BoxKind::ExtractionFailed) != platform::Answer::Yes)

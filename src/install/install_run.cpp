@@ -11,6 +11,7 @@
 #include "install/item_kit.h"
 #include "install/other_items.h"
 #include "install/registry_entry.h"
+#include "install/rollback.h"
 #include "install/run_progress.h"
 #include "install/run_state.h"
 #include "install/shortcut.h"
@@ -110,6 +111,13 @@ void LogWhatWasMade(const FileRun& files) {
 // made so far, in the installation folder once that exists; in the work folder it goes with it.
 [[noreturn]] void EndRun(platform::File& package, const FileRun& files, ExitCode code) {
   package.Close();
+  // Or nothing of the run stays: its log is not written (an earlier installation's, which it
+  // extended, was not written either and stays as it was).
+  if (RollbackWanted()) {
+    RollBack();
+    UninstallIni.Release();
+    EndSetup(code);
+  }
   PlaceLog(Choices.installFolder);
   if (UninstallEnabled && UninstallIni.Path() == InstalledLog(Choices.installFolder))
     LogUninstallItem("Files", UninstallIni.Path());
@@ -133,6 +141,7 @@ void RunInstall() {
     EndSetup(ExitCode::InstallFailed);
   }
   LogLine({"Installation folder: ", installFolder});
+  StartRollbackJournal(installFolder);
   ReportPercent(0);
   ReportStatus(LangText("Install", 2));
 
@@ -183,5 +192,6 @@ void RunInstall() {
   SaveLog(UninstallIni.Path());
   if (UninstallEnabled && !platform::FileExists(installedLog)) SaveLog(installedLog);
   UninstallIni.Release();
+  CompleteRollbackJournal();
   platform::ProcessMessages();
 }

@@ -35,7 +35,7 @@ void RegisterFont(const std::string& file, bool keep) {
   platform::WritableRegistryKey key;
   if (!key.Create(value.root, kFontsKey) || !key.WriteString(value.name, value.data))
     return ReportItemFailure(Message::FontError, file);
-  if (!keep) LogUninstallItem("Fonts", file);
+  RecordMade("Fonts", file, !keep);
 }
 
 // A library that does not load (no library at all, a dependency missing) is registered no
@@ -45,20 +45,20 @@ void RegisterActiveX(const std::string& file, bool keep) {
   if (platform::CallLibraryExport(file, "DllRegisterServer", result) != platform::ExportCall::Called ||
       result < 0 /* a COM failure code */)
     return ReportItemFailure(Message::ServerRegistrationError, file);
-  if (!keep) LogUninstallItem("ActiveX", file);
+  RecordMade("ActiveX", file, !keep);
 }
 
 void RegisterTypeLibrary(const std::string& file, bool keep) {
   if (platform::RegisterTypeLibraryFile(file, path::FolderOf(file)) != platform::TypeLibraryRegistration::Registered)
     return ReportItemFailure(Message::TypeLibraryError, file);
-  if (!keep) LogUninstallItem("TypeLibrary", file);
+  RecordMade("TypeLibrary", file, !keep);
 }
 
 void InstallScreenSaver(const std::string& file, bool) {
   // By its full path: whatever rundll32.exe the search path would find first is not run.
   platform::ShellOpen(path::Join(platform::SystemFolder(), "rundll32.exe"), "desk.cpl,InstallScreenSaver " + file,
                       "", 1 /* SW_SHOWNORMAL */);
-  LogUninstallItem("ScreenSaver", file);
+  RecordMade("ScreenSaver", file);
 }
 
 // A wallpaper that cannot be stored is passed over without a box; the install log tells.
@@ -70,7 +70,7 @@ void SetWallpaper(const std::string& file, bool) {
       return LogLine({"Wallpaper settings could not be written: ", file});
   }
   platform::ApplyDesktopWallpaper(file);  // the stored setting holds whatever the session does
-  LogUninstallItem("Wallpaper", file);
+  RecordMade("Wallpaper", file);
 }
 
 struct OtherKind {

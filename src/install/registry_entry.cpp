@@ -98,7 +98,7 @@ void WriteRegistryEntry(const std::string& entry) {
     if (platform::RegistryKeyExists(root, level)) continue;
     platform::WritableRegistryKey created;
     if (!created.Create(root, level)) return ReportItemFailure(Message::RegistryKeyError, rootName + "\\" + level);
-    if (remove && !KeptByAnotherEntry(rootName, level)) LogUninstallItem("RegistryKeys", rootName + "*?" + level);
+    RecordMade("RegistryKeys", rootName + "*?" + level, remove && !KeptByAnotherEntry(rootName, level));
   }
 
   platform::WritableRegistryKey opened;
@@ -107,13 +107,19 @@ void WriteRegistryEntry(const std::string& entry) {
   if (exists && !overwrite) return;
   // A value that was there comes back at uninstallation: what it was is recorded.
   const std::string id = rootName + "*?" + keyPath + "*?" + valueName;
-  const std::string earlier =
-      remove && exists ? EarlierValue("RegistryValues", id, platform::ReadRegistryValue(root, keyPath, valueName)) : "";
+  // The run's records keep every value it wrote, for undoing the run.
+  const bool recorded = remove || RunRecords.IsOpen();
+  const platform::RegistryValue before =
+      recorded && exists ? platform::ReadRegistryValue(root, keyPath, valueName) : platform::RegistryValue();
+  const std::string earlier = remove && exists ? EarlierValue("RegistryValues", id, before) : "";
   if (!WriteValue(opened, valueName, fields[3], data))
     return ReportItemFailure(Message::RegistryValueError, rootName + "\\" + key + ": " + valueName);
-  if (remove && (!exists || RecordReplacedValue(kReplacedRegistryValues, id,
-                                                platform::ReadRegistryValue(root, keyPath, valueName), earlier)))
+  const platform::RegistryValue written =
+      (remove && exists) || RunRecords.IsOpen() ? platform::ReadRegistryValue(root, keyPath, valueName)
+                                                : platform::RegistryValue();
+  if (remove && (!exists || RecordReplacedValue(kReplacedRegistryValues, id, written, earlier)))
     LogUninstallItem("RegistryValues", id);
+  RecordValueForRollback("RegistryValues", kReplacedRegistryValues, id, before, written);
   opened.Close();
   FinishItem();
 }

@@ -17,3 +17,11 @@ std::string EarlierValue(const char* recordedIn, const std::string& id, const pl
 // product's to leave as it is at uninstallation, neither deleted nor put back.
 bool RecordReplacedValue(const char* section, const std::string& id, const platform::RegistryValue& written,
                          const std::string& earlier);
+
+// The run's own record of a value it wrote, for undoing the run (nothing unless RunRecords is
+// open): `id` in `valuesSection` ("": none), and, when a value was there `before`, the
+// replacement with what it really was (never "PRODUCT"). A value that was there and cannot be
+// recorded is left out altogether: undoing the run then leaves it as the run wrote it, rather
+// than deleting a value that was there before.
+void RecordValueForRollback(const char* valuesSection, const char* replacedSection, const std::string& id,
+                            const platform::RegistryValue& before, const platform::RegistryValue& written);

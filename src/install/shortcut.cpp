@@ -4,6 +4,7 @@
 
 #include "install/run_progress.h"
 #include "install/item_kit.h"
+#include "install/rollback.h"
 #include "install/start_command.h"
 #include "install/uninstall_log.h"
 #include "platform/files.h"
@@ -51,8 +52,14 @@ void CreateShortcut(const std::string& entry) {
   std::string failed;
   const bool foldersMade = platform::CreateFolderPath(path::FolderOf(linkFile), created, failed);
   for (const std::string& folder : created) LogUninstallItem("Folders", folder);
+  FoldersMade(created);
   if (!foldersMade) return ReportItemFailure(Message::FolderError, failed);
-  if (!platform::SaveShellLink(link, linkFile)) return ReportItemFailure(Message::ShortcutError, linkFile);
+  const Aside aside = KeepAside(linkFile);
+  if (!platform::SaveShellLink(link, linkFile)) {
+    PutAsideBack(linkFile, aside);
+    return ReportItemFailure(Message::ShortcutError, linkFile);
+  }
+  FileMade(linkFile, aside);
   LogUninstallItem("Files", linkFile);
   FinishItem(200);
 }

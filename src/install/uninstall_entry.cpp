@@ -77,9 +77,13 @@ void RegisterUninstallEntry(const std::string& installFolder) {
   const std::string uninstaller = ExpandPlaceholders("<InstallDir>\\Uninstall.exe");
   if (!platform::FileExists(uninstaller)) return;
   const std::string keyPath = UninstallKeyPath();
+  // An entry there before this run (an earlier installation's) is not this run's to undo.
+  const bool existed = platform::RegistryKeyExists(InstalledProgramsRoot(), keyPath);
   platform::WritableRegistryKey key;
   if (!key.Create(InstalledProgramsRoot(), keyPath) || !WriteEntryValues(key, installFolder, uninstaller) ||
       !key.Close())
     ReportItemFailure(Message::UninstallEntryError, InstalledProgramsRootName() + ("\\" + keyPath));
-  LogUninstallItem("RegistryKeys", InstalledProgramsRootName() + ("*?" + keyPath));
+  const std::string record = InstalledProgramsRootName() + ("*?" + keyPath);
+  LogUninstallItem("RegistryKeys", record);
+  if (!existed) RecordMade("RegistryKeys", record, false);
 }

@@ -11,6 +11,7 @@
 #include "script/setup_ini.h"
 
 UninstallLog UninstallIni;
+UninstallLog RunRecords;
 
 void UninstallLog::Open(const std::string& path) {
   std::string contents;
@@ -118,8 +119,13 @@ const IniText& UninstallLog::Text() {
   return text_;
 }
 
-void LogUninstallItem(const std::string& section, const std::string& value) {
-  if (!UninstallIni.Holds(section, value)) UninstallIni.AddNumbered(section, UninstallIni.KeyCount(section), value);
+void AddRecord(UninstallLog& log, const std::string& section, const std::string& value) {
+  if (!log.Holds(section, value)) log.AddNumbered(section, log.KeyCount(section), value);
+}
+
+void RecordMade(const std::string& section, const std::string& value, bool forUninstall) {
+  if (forUninstall) LogUninstallItem(section, value);
+  if (RunRecords.IsOpen()) AddRecord(RunRecords, section, value);
 }
 
 // Each compares only with what was recorded before the batch: two equal paths in one list are

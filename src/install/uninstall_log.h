@@ -43,7 +43,8 @@ class UninstallLog {
   // From now on the log is saved at `path` (a first installation's log, built in the work
   // folder, moves into the installation folder once that exists).
   void MoveTo(const std::string& path) { path_ = path; }
-  bool Save() { return SaveAs(path_); }  // writes the file; false when it cannot be written
+  bool Save() { return SaveAs(path_); }
+  IniText Snapshot() { return Text(); }  // the text as a reader would read it now  // writes the file; false when it cannot be written
   bool SaveAs(const std::string& path);
   void Release();  // closes without saving
 
@@ -67,15 +68,25 @@ class UninstallLog {
 };
 
 extern UninstallLog UninstallIni;
+// What this run made, in the log's sections, for undoing the run (see rollback.h): every item
+// the handlers made, those that stay at uninstallation too, and every value they replaced with
+// what it was. Open, in memory only, while a rollback is wanted.
+extern UninstallLog RunRecords;
 
 // The header at the start of a run: the uninstaller's texts ([Messages] from the language's
 // [Uninstall], [Updater] from its [Updater], expanded) and the [General] values. Values of an
 // earlier log are replaced in place.
 void WriteLogHeader(const std::string& installFolder);
 
-// Records a value in a section of the open log unless the section already holds it (compared
-// exactly, with case), under the next free number.
-void LogUninstallItem(const std::string& section, const std::string& value);
+// Records a value in a section of a log unless the section already holds it (compared exactly,
+// with case), under the next free number.
+void AddRecord(UninstallLog& log, const std::string& section, const std::string& value);
+inline void LogUninstallItem(const std::string& section, const std::string& value) {
+  AddRecord(UninstallIni, section, value);
+}
+// An item the run made: in the uninstall log when it goes at uninstallation, and among the
+// run's records while they are kept.
+void RecordMade(const std::string& section, const std::string& value, bool forUninstall = true);
 
 // The run's batch additions at its end. Each compares only with the values recorded before the
 // batch began, so two equal paths in one list are both written. A folder already recorded

@@ -46,6 +46,8 @@ const std::vector<SetupKey>& SetupKeys() {
       {"PerUser", B, "0"},
       // Files
       {"FilesCount", I, "0"}, {"FilesSize", I, "0"},
+      // A run that is cancelled during the copy or fails is undone
+      {"Rollback", B, "0"},
       // Uninstallation
       {"Uninstall", B, "0"}, {"ShowAddRemove", B, "0"}, {"MainExecutable", S, ""},
       {"UninstallForce", B, "0"}, {"UninstallRestart", B, "0"}, {"VisitUninstallPage", B, "0"},

@@ -10,7 +10,7 @@
 #include "platform/text.h"
 #include "platform/ui.h"
 #include "sysinfo/system_info.h"
-#include "uninstall/removal.h"
+#include "install/removal.h"
 
 namespace {
 

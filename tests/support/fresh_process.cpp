@@ -4,6 +4,7 @@
 #include "form/form1.h"
 #include "form/form_window.h"
 #include "install/registry_entry.h"
+#include "install/rollback.h"
 #include "install/run_progress.h"
 #include "install/run_state.h"
 #include "install/uninstall_log.h"
@@ -44,6 +45,7 @@ void FreshProcess() {
   ForgetRegistryStep();  // KeptKeys
   UninstallEnabled = InstallErrors = AbortRequested = AssociationsWritten = false;
   UninstallIni = UninstallLog();
+  ForgetRollbackJournal();  // RollbackOn, RollbackFolder, RollbackJournal, RunRecords
   for (bool& entry : PageEnabled) entry = false;
   CurrentPage = 0;
   FirstActivation = false;

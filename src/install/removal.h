@@ -1,11 +1,12 @@
 // Undoing what an installation recorded in its uninstall log, section by section: unregister,
-// then remove, then the log and the uninstaller, then the folders left empty.
+// then remove, then the log and the uninstaller, then the folders left empty. The uninstaller
+// removes a whole installation with it, a failed run undoes itself with it (rollback.h).
 #pragma once
 #include <string>
 #include <vector>
 
 #include "script/ini_file.h"
-#include "uninstall/protected_paths.h"
+#include "install/protected_paths.h"
 
 struct Removal {
   IniText log;               // the log as it was read at the start
@@ -26,6 +27,11 @@ Removal RemovalOf(const IniText& log, const std::string& logFolder, const std::s
 // The commands of [ExecBeforeUninstall] or [ExecAfterUninstall] (program, parameters, show
 // mode, wait), in the order recorded.
 void RunRecordedCommands(Removal& removal, const char* section);
+
+// Unregisters and removes what the log records besides files and folders, in this order:
+// ActiveX servers, type libraries, fonts, the screen saver, the wallpaper, INI values, registry
+// values, registry keys.
+void RemoveRecordedSettings(Removal& removal);
 
 // Unregisters and removes every recorded item, in this order: ActiveX servers, type libraries,
 // fonts, the screen saver, the wallpaper, INI values, registry values, registry keys, files,

@@ -1,4 +1,4 @@
-#include "uninstall/removal.h"
+#include "install/removal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,8 +16,8 @@
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "script/list_entry.h"
-#include "uninstall/protected_paths.h"
-#include "uninstall/put_back.h"
+#include "install/protected_paths.h"
+#include "install/put_back.h"
 
 namespace {
 
@@ -326,12 +326,16 @@ void RunRecordedCommands(Removal& removal, const char* section) {
   }
 }
 
-void RemoveRecordedItems(Removal& removal) {
+void RemoveRecordedSettings(Removal& removal) {
   UnregisterServers(removal);
   RemoveFonts(removal);
   ClearDesktop(removal);
   RemoveIniValues(removal);
   RemoveRegistryValues(removal);
   RemoveRegistryKeys(removal);
+}
+
+void RemoveRecordedItems(Removal& removal) {
+  RemoveRecordedSettings(removal);
   RemoveFilesAndFolders(removal);
 }

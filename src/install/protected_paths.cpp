@@ -1,4 +1,4 @@
-#include "uninstall/protected_paths.h"
+#include "install/protected_paths.h"
 
 #include "platform/files.h"
 #include "platform/path.h"

@@ -1,4 +1,4 @@
-#include "uninstall/put_back.h"
+#include "install/put_back.h"
 
 #include <cctype>
 #include <optional>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/string_index.h"
-#include "uninstall/removal.h"
+#include "install/removal.h"
 
 // A value's place as the records name it (root or file, key or section, name or key), in lower
 // case: the same value whatever the spelling.
