@@ -63,7 +63,8 @@ TypeLibraryRegistration RegisterTypeLibraryFile(const std::string& path, const s
 
 TypeLibraryRegistration UnregisterTypeLibraryFile(const std::string& path) {
   sim::State& machine = sim::Machine();
-  if (!Listed(machine.typeLibraries, path) || !FileExists(path)) return TypeLibraryRegistration::NotLoaded;
+  if (!(machine.anyFileLoads || Listed(machine.typeLibraries, path)) || !FileExists(path))
+    return TypeLibraryRegistration::NotLoaded;
   if (Listed(machine.refusedTypeLibraries, path)) return TypeLibraryRegistration::Refused;
   machine.unregisteredTypeLibraries.push_back(path);
   return TypeLibraryRegistration::Registered;
