@@ -33,12 +33,13 @@ uint32_t Checksum(const unsigned char* p, size_t size, uint32_t sum) {
   return sum ^ rest;
 }
 
-// The cabinet's bytes by their position in it, read a large piece at a time; nothing beyond
-// the cabinet's length is ever given.
+// The cabinet's bytes by their position in it, read a large piece at a time into the
+// package's one buffer (a package of many small files would otherwise allocate and clear a
+// piece for each); nothing beyond the cabinet's length is ever given.
 class CabinetBytes {
  public:
-  CabinetBytes(platform::File& file, int64_t offset, uint32_t length)
-      : file_(file), offset_(offset), length_(length), buffer_(kPiece) {}
+  CabinetBytes(platform::File& file, int64_t offset, uint32_t length, std::vector<unsigned char>& buffer)
+      : file_(file), offset_(offset), length_(length), buffer_(buffer) {}
 
   uint32_t Length() const { return length_; }
 
@@ -58,7 +59,7 @@ class CabinetBytes {
   platform::File& file_;
   int64_t offset_;
   uint32_t length_;
-  std::vector<unsigned char> buffer_;
+  std::vector<unsigned char>& buffer_;  // kPiece bytes
   uint32_t start_ = 0, filled_ = 0;
 };
 
@@ -90,11 +91,10 @@ bool BlocksIntact(CabinetBytes& cab, const Folder& folder, uint32_t blockReserve
   return unpacked >= folder.filesEnd;
 }
 
-}  // namespace
-
-bool CabinetIntact(platform::File& package, int64_t offset, int32_t length) {
+// Whether the cabinet of `length` bytes at `offset` of the open file holds together.
+bool CabinetIntact(platform::File& package, int64_t offset, int32_t length, std::vector<unsigned char>& buffer) {
   if (length < int32_t(kHeaderSize)) return false;
-  CabinetBytes cab(package, offset, uint32_t(length));
+  CabinetBytes cab(package, offset, uint32_t(length), buffer);
   const unsigned char* header = cab.At(0, kHeaderSize);
   if (!header || header[0] != 'M' || header[1] != 'S' || header[2] != 'C' || header[3] != 'F') return false;
   const uint32_t total = Get32(header + 8), filesAt = Get32(header + 16);
@@ -139,11 +139,14 @@ bool CabinetIntact(platform::File& package, int64_t offset, int32_t length) {
   return true;
 }
 
+}  // namespace
+
 bool PackageIntact(const std::string& packagePath, const std::vector<PackedCabinet>& cabinets) {
   platform::File package;
   if (!package.Open(packagePath, platform::File::Mode::Read)) return false;
+  std::vector<unsigned char> buffer(kPiece);
   for (const PackedCabinet& cabinet : cabinets)
-    if (!CabinetIntact(package, cabinet.offset, cabinet.length)) return false;
+    if (!CabinetIntact(package, cabinet.offset, cabinet.length, buffer)) return false;
   return true;
 }
 

@@ -24,9 +24,6 @@ struct PackedCabinet {
   int32_t length = 0;
 };
 
-// Whether the cabinet of `length` bytes at `offset` of the open file holds together as above.
-bool CabinetIntact(platform::File& package, int64_t offset, int32_t length);
-
 // Whether every one of the cabinets is intact, read from the file at `packagePath`.
 bool PackageIntact(const std::string& packagePath, const std::vector<PackedCabinet>& cabinets);
 
