@@ -181,6 +181,7 @@ TEST(LanguageFiles, EnglishWording) {
       {"Buttons", "3", "&Install"},
       {"Buttons", "10", "OK"},
       {"Install", "11", "Deleting temporary files..."},
+      {"Install", "12", "Rolling back changes..."},
       {"Uninstall", "1", "Are you sure you want to completely remove <AppName> <AppVersion>?%n%nBefore uninstalling the application, make sure <AppName> is not running."},
       {"Messages", "6", "Please close the following application, then click Retry to continue, or Cancel to exit:<#><#>\"%s\""},
       {"Messages", "12", "File \"%s\" already exists.<#><#>Would you like to overwrite it?"},
