@@ -107,11 +107,14 @@ zx_expect_eq "work folders" "" "$(zx_leftovers)"
 # take a few milliseconds): the install page shown while they are copied, Cancel confirmed
 # during a copy. A click that comes while a file is extracted is handled when the next file's
 # copy begins, so the files give the driver time for its click (each of its steps lets the
-# window settle for 200 ms) before the last copy ends; nothing else comes in between. The files
-# installed before stay, complete; the one being copied, and those after it, are not there.
+# window settle for 200 ms) before the last copy ends; nothing else comes in between. Without
+# Rollback (the sample sets it) the files installed before stay, complete; the one being
+# copied, and those after it, are not there.
 zx_case "Cancel confirmed during the copy of a large file"
 zx_set_dpi 96
 cp -r "$project" big && chmod -R u+w big
+sed -i 's/^Rollback=1/Rollback=0/' big/setup.ini
+grep -q '^Rollback=0' big/setup.ini || zx_fail "the sample's script sets no Rollback=1 to turn off"
 entries=""
 last=$(sed -n 's/^\([0-9]*\)=<MyDocuments>.*/\1/p' big/setup.ini)  # the sample's last [Files] key
 for i in $(seq 4 153); do
