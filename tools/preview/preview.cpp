@@ -366,6 +366,7 @@ bool RunPreview(const std::string& setupPath, const MachineOptions& machineOptio
     SetupIni = IniFile(path::Join(kConfigCopy, "setup.ini"));
     report.requirements = CheckEachRequirement();
     report.silentByScript = SetupBool("SilentInstall");
+    report.rollback = SetupBool("Rollback");
     SetupIni = IniFile();
   }
 

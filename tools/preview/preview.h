@@ -76,6 +76,7 @@ struct Report {
   int exitCode = -1;
   std::string outcome;
   bool silentByScript = false;  // SilentInstall=1: the wizard is never shown
+  bool rollback = false;        // Rollback=1: a cancel during the copy or a failure undoes the run
   std::vector<std::string> pages;
   std::vector<std::string> notes;  // choices the wizard would not offer, and other remarks
   std::string language, installDir, programGroup;

@@ -95,6 +95,7 @@ std::string ReportJson(const Report& r) {
         .Bool("internet", r.machine.internet);
     o.Raw("machine", machine);
     o.Number("exitCode", r.exitCode).Text("outcome", r.outcome).Bool("silent", r.silentByScript);
+    o.Bool("rollback", r.rollback);
     o.Raw("pages", Strings(r.pages)).Raw("notes", Strings(r.notes));
     o.Text("language", r.language).Text("installDir", r.installDir).Text("programGroup", r.programGroup);
     o.Text("scope", r.scope);
@@ -162,6 +163,7 @@ std::string ReportText(const Report& r) {
   } else if (!r.scope.empty()) {
     Line(out, "Scope: per machine (administrator rights)");
   }
+  if (r.rollback) Line(out, "Rollback: a cancel during the copy or a failure undoes what the installation made");
   for (const std::string& note : r.notes) Line(out, "Note: " + note);
 
   Heading(out, "Requirements", r.requirements.size());

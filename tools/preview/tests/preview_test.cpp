@@ -259,6 +259,20 @@ TEST_F(PreviewTest, APerUserPackageShowsItsScopeAndTheUsersFolders) {
   EXPECT_EQ(r.installedPrograms.at(0).key.rfind("HKEY_LOCAL_MACHINE\\", 0), 0u);
 }
 
+// Whether a cancelled or failed installation is undone is the script's; the preview says so.
+TEST_F(PreviewTest, TheScriptsRollbackIsShown) {
+  for (const bool rollback : {true, false}) {
+    SCOPED_TRACE(rollback ? "Rollback=1" : "no Rollback");
+    const preview::Report r = Preview(Package("[Setup]\r\nAppName=Demo\r\nSilentInstall=1\r\nInstallationPath=C:\\Demo\r\n" +
+                                              std::string(rollback ? "Rollback=1\r\n" : "")));
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.rollback, rollback);
+    EXPECT_NE(preview::ReportJson(r).find(rollback ? "\"rollback\":true" : "\"rollback\":false"), std::string::npos);
+    EXPECT_EQ(preview::ReportText(r).find("\nRollback: a cancel during the copy or a failure undoes") != std::string::npos,
+              rollback);
+  }
+}
+
 // An earlier installation's uninstaller is listed, not run; it is taken to remove its entry, so
 // the question is asked once and the installation goes on.
 TEST_F(PreviewTest, AnEarlierInstallationIsAskedAboutOnce) {
