@@ -253,6 +253,13 @@ void RemoveInstalledUninstaller(Removal& removal, const std::string& file) {
 }
 
 void RemoveFilesAndFolders(Removal& removal) {
+  // Files and folders are never removed in the system's folders, nor through a link below the
+  // installation's own folders.
+  removal.systemFolders = SystemFolders();
+  removal.ownFolders.Add(removal.installDir);
+  removal.ownFolders.Add(removal.logFolder);
+  for (const std::string& folder : removal.log.ReadSectionValues("Folders")) removal.ownFolders.Add(folder);
+
   // The log and the uninstaller go last. They are known by the folder the uninstaller was
   // started from and by the installation folder the log names: one file can have two names
   // (a short path, another drive mapped to the same folder).
@@ -307,10 +314,6 @@ Removal RemovalOf(const IniText& log, const std::string& logFolder, const std::s
   removal.logFolder = logFolder;
   removal.installDir = path::WithoutTrailingBackslash(log.ReadString("General", "InstallDir", ""));
   removal.copyFolder = copyFolder;
-  removal.systemFolders = SystemFolders();
-  removal.ownFolders.Add(removal.installDir);
-  removal.ownFolders.Add(logFolder);
-  for (const std::string& folder : log.ReadSectionValues("Folders")) removal.ownFolders.Add(folder);
   return removal;
 }
 

@@ -13,8 +13,10 @@ struct Removal {
   std::string logFolder;     // where the log and the installed Uninstall.exe lie
   std::string installDir;    // [General] InstallDir
   std::string copyFolder;    // the folder of the running copy; "" when running in place
-  OwnFolders ownFolders;     // the installation folder and [Folders]: where links are not followed
-  std::vector<std::string> systemFolders;  // never removed
+  // Known once files and folders are removed: the installation folder and [Folders], where
+  // links are not followed, and the system's folders, never removed.
+  OwnFolders ownFolders;
+  std::vector<std::string> systemFolders;
 
   int failedItems = 0;       // items that could not be undone, damaged entries among them
   bool restartNeeded = false;
