@@ -112,16 +112,9 @@ zx_expect_eq "work folders" "" "$(zx_leftovers)"
 # copied, and those after it, are not there.
 zx_case "Cancel confirmed during the copy of a large file"
 zx_set_dpi 96
-cp -r "$project" big && chmod -R u+w big
+wiz_big_project big "$project" 150
 sed -i 's/^Rollback=1/Rollback=0/' big/setup.ini
 grep -q '^Rollback=0' big/setup.ini || zx_fail "the sample's script sets no Rollback=1 to turn off"
-entries=""
-last=$(sed -n 's/^\([0-9]*\)=<MyDocuments>.*/\1/p' big/setup.ini)  # the sample's last [Files] key
-for i in $(seq 4 153); do
-  head -c 1500000 /dev/urandom >"big/big$i.bin"
-  entries+="\\r\\n$((last + i - 3))=<InstallDir>\\\\big$i.bin?big$i.bin?Overwrite?Yes"
-done
-sed -i "s/^\($last=<MyDocuments>.*\)\$/\1$entries/" big/setup.ini
 "$ZX_MKPACKAGE" big -o big-setup.exe --stub "$ZX_SETUP" >big-build.log 2>&1 || zx_fail "mkpackage: $(cat big-build.log)"
 zx_clear_temp
 rm -rf "$folder"
@@ -131,7 +124,7 @@ zx_run big.log --answer "&Yes" --window TForm1 "${steps[@]}" --do "click #$wiz_n
 zx_expect_eq "exit code" 5 "$(zx_exit big.log)"
 zx_expect_eq "driver status" 0 "$ZX_DRIVER_STATUS"
 installed=0
-for i in $(seq 4 153); do
+for i in $(seq 1 150); do
   [ -e "$folder/big$i.bin" ] || continue
   installed=$((installed + 1))
   [ "$(zx_size "$folder/big$i.bin")" = 1500000 ] || zx_fail "a partial big$i.bin is left ($(zx_size "$folder/big$i.bin") bytes)"

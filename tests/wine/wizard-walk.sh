@@ -56,3 +56,17 @@ wiz_to_end() {
   wiz_shot "$1" 09-finish
   printf -- '--do\0click #%s\0' "$wiz_next"
 }
+
+# wiz_big_project DIR PROJECT COUNT: PROJECT (the sample's) copied into DIR, with COUNT large
+# files (incompressible, 1.5 MB each: bigN.bin from big1.bin) installed into the installation
+# folder after the project's own files.
+wiz_big_project() {
+  local dir=$1 count=$3 entries="" last i
+  cp -r "$2" "$dir" && chmod -R u+w "$dir"
+  last=$(sed -n 's/^\([0-9]*\)=<MyDocuments>.*/\1/p' "$dir/setup.ini")  # the sample's last [Files] key
+  for i in $(seq 1 "$count"); do
+    head -c 1500000 /dev/urandom >"$dir/big$i.bin"
+    entries+="\\r\\n$((last + i))=<InstallDir>\\\\big$i.bin?big$i.bin?Overwrite?Yes"
+  done
+  sed -i "s/^\($last=<MyDocuments>.*\)\$/\1$entries/" "$dir/setup.ini"
+}
