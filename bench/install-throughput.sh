@@ -69,54 +69,15 @@ started=$SECONDS
 for tool in gcab makensis /usr/bin/time python3; do
   command -v "$tool" >/dev/null || { echo "$tool is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
-if [ -z "$build" ]; then
-  if bash "$root/tests/wine/can-run-32bit.sh"; then build=$root/build/win; else build=$root/build/win64; fi
-fi
-build=$(cd "$build" && pwd)
-stub=$build/setup.exe
-[ -f "$stub" ] || { echo "no setup.exe in $build (build it, or give --build)" >&2; exit 1; }
-# The Wine that runs the stub: from the machine type in its PE header.
-machine=$(python3 -c 'import struct, sys
-data = open(sys.argv[1], "rb").read(4096)
-print(hex(struct.unpack_from("<H", data, struct.unpack_from("<I", data, 0x3c)[0] + 4)[0]))' "$stub")
-case $machine in
-  0x14c) stub_kind="the i686 stub"; export ZX_WINE_ARCH=win32
-         bash "$root/tests/wine/can-run-32bit.sh" || { echo "$stub is 32-bit: this machine cannot run it (--build build/win64)" >&2; exit 1; } ;;
-  0x8664) stub_kind="the x86_64 twin"; export ZX_WINE_ARCH=win64 ;;
-  *) echo "$stub: unknown machine type $machine" >&2; exit 1 ;;
-esac
-export ZX_WINE_DIR=${ZX_WINE_DIR:-$build/wine-bench}
-source "$root/tests/wine/env.sh"
+bench_name=install-throughput
+source "$root/bench/wine-bench.sh"
+holder=""
+bench_on_exit() { [ -z "$holder" ] || kill "$holder" 2>/dev/null || true; }
 command -v "$ZX_MINGW-gcc" >/dev/null || { echo "$ZX_MINGW-gcc is missing (scripts/install-deps.sh)" >&2; exit 1; }
 case $ZX_ARCH in
   win64) nsis_target=amd64-unicode ;;
   *) nsis_target=x86-unicode ;;
 esac
-
-if [ -z "$work" ]; then
-  work=$(mktemp -d "${TMPDIR:-/tmp}/install-throughput.XXXXXX")
-  remove_work=1
-else
-  remove_work=0
-fi
-mkdir -p "$work"
-work=$(cd "$work" && pwd)
-
-# The Wine fixture (Xvfb and the prefix): a running one of this Wine state is used as it is
-# (its stop.sh ends the wineserver kept alive here); one started here is ended at the exit.
-own_fixture=0
-holder=""
-cleanup() {
-  [ -z "$holder" ] || kill "$holder" 2>/dev/null || true
-  [ "$own_fixture" = 0 ] || bash "$root/tests/wine/stop.sh" >/dev/null
-  [ "$remove_work" = 0 ] || rm -rf "$work"
-}
-trap cleanup EXIT
-if ! { [ -s "$ZX_WINE_DIR/display" ] && DISPLAY=$(cat "$ZX_WINE_DIR/display") xdpyinfo >/dev/null 2>&1; }; then
-  bash "$root/tests/wine/start.sh" >/dev/null
-  own_fixture=1
-fi
-source "$root/tests/wine/env.sh"
 drive_c=$WINEPREFIX/drive_c
 # The Windows path of a host path, through Wine's Z: drive.
 winpath() { local path=${1//\//\\}; printf 'Z:%s' "$path"; }
