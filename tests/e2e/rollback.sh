@@ -73,7 +73,7 @@ zx_case "the wizard: Cancel confirmed during the copy of 200 large files, Rollba
 folder="$WINEPREFIX/drive_c/RollbackWizard"
 rm -rf "$folder" "$HOME/Wren Notes"
 wiz_big_project big "$ZX_WINDOWS_BUILD_DIR/examples/sample/project" 200
-sed -i 's/^\[Setup\]$/&\nRollback=1/' big/setup.ini
+sed -i '/^Rollback=/d; s/^\[Setup\]$/&\nRollback=1/' big/setup.ini
 "$ZX_MKPACKAGE" big -o big-setup.exe --stub "$ZX_SETUP" --uninstaller "$uninstaller" >big-build.log 2>&1 ||
   zx_fail "mkpackage: $(cat big-build.log)"
 rm -rf big
