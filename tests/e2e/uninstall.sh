@@ -11,34 +11,13 @@ folder="$WINEPREFIX/drive_c/Program Files/Wren Notes"
 "$ZX_MKPACKAGE" "$ZX_WINDOWS_BUILD_DIR/examples/sample/project" -o wren-setup.exe --stub "$ZX_SETUP" \
   --uninstaller "$uninstaller" --strict || exit 1
 
-# snapshot OUT: every file and folder of drive_c and of the home folder the prefix links to
-# (the temporary folders aside), and the registry's user, machine-software and classes trees.
-snapshot() {
-  { find "$WINEPREFIX/drive_c" "$HOME" -path '*/Temp' -prune -o -path '*/temp' -prune -o -print 2>/dev/null |
-      sed "s|^$WINEPREFIX||" | sort; } >"$1.files"
-  : >"$1.reg"
-  local root
-  for root in 'HKEY_CURRENT_USER\Software' 'HKEY_LOCAL_MACHINE\Software' 'HKEY_CLASSES_ROOT'; do
-    "$ZX_WINE" regedit /E "$1.part" "$root" >/dev/null 2>&1
-    iconv -f UTF-16LE -t UTF-8 "$1.part" 2>/dev/null | tr -d '\r' >>"$1.reg"
-  done
-  rm -f "$1.part"
-}
-
-# expect_same BEFORE AFTER WHAT: no difference but the lines that FILTER (a grep pattern) names.
-expect_same() {
-  local difference
-  difference=$(diff "$1" "$2" | grep '^[<>]' | grep -v -e "${4:-^$}")
-  [ -z "$difference" ] || zx_fail "$3 differ from before the installation:"$'\n'"$difference"
-}
-
 zx_case "installed silently, uninstalled with /s"
 zx_clear_temp
 # Another test's association of the same extension may be left in the shared prefix: the
 # sample would take it over and (rightly) leave it at uninstallation.
 "$ZX_WINE" reg delete 'HKCR\.wrn' /f >/dev/null 2>&1
 "$ZX_WINE" reg delete 'HKCR\wrnfile' /f >/dev/null 2>&1
-snapshot before
+zx_snapshot before
 "$ZX_WINE" wren-setup.exe /s
 zx_expect_eq "setup's exit code" 0 "$?"
 "$ZX_WINESERVER" -w
@@ -52,13 +31,12 @@ zx_run uninstall.log -- "$folder/Uninstall.exe" /s
 zx_expect_eq "uninstaller's exit code" 0 "$(zx_exit uninstall.log)"
 zx_expect_eq "boxes" "" "$(zx_boxes uninstall.log)"
 "$ZX_WINESERVER" -w
-snapshot after
-# Wine keeps a most-recently-used list and window places of its own tools under HKCU.
+zx_snapshot after
 # The welcome note in the user's documents is the package's gift to keep (its entry does not
 # ask for removal).
-expect_same before.files after.files "the files" 'home/Wren Notes'
+zx_expect_same before.files after.files "the files" 'home/Wren Notes'
 grep -q 'home/Wren Notes/Welcome.wrn' after.files || zx_fail "the user's welcome note is gone"
-expect_same before.reg after.reg "the registry values" 'Wine\\\|^> *$\|^< *$\|^> "[^"]*"=.*MRU\|^< "[^"]*"=.*MRU'
+zx_expect_same before.reg after.reg "the registry values" "$ZX_WINE_OWN_VALUES"
 [ -d "$folder" ] && zx_fail "the installation folder is left: $(ls -A "$folder")"
 # What is left of the uninstaller's copy (the first process's own file, moved there while it
 # ran) goes at the next start.

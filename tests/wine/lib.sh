@@ -218,6 +218,33 @@ zx_leftovers() {
   find "$WINEPREFIX"/drive_c/users/*/Temp "$@" -maxdepth 1 -name 'ZXTMP*' 2>/dev/null
 }
 
+# zx_snapshot OUT: every file and folder of drive_c and of the home folder the prefix links to
+# (the temporary folders aside) in OUT.files, and the registry's user, machine-software and
+# classes trees in OUT.reg, for a comparison of the machine before and after a run.
+zx_snapshot() {
+  { find "$WINEPREFIX/drive_c" "$HOME" -path '*/Temp' -prune -o -path '*/temp' -prune -o -print 2>/dev/null |
+      sed "s|^$WINEPREFIX||" | sort; } >"$1.files"
+  : >"$1.reg"
+  local root
+  for root in 'HKEY_CURRENT_USER\Software' 'HKEY_LOCAL_MACHINE\Software' 'HKEY_CLASSES_ROOT'; do
+    "$ZX_WINE" regedit /E "$1.part" "$root" >/dev/null 2>&1
+    iconv -f UTF-16LE -t UTF-8 "$1.part" 2>/dev/null | tr -d '\r' >>"$1.reg"
+  done
+  rm -f "$1.part"
+}
+
+# What Wine changes in the registry by itself: its own keys, a most-recently-used list and
+# window places of its tools under HKCU, blank lines; a grep pattern for zx_expect_same.
+ZX_WINE_OWN_VALUES='Wine\\\|^> *$\|^< *$\|^> "[^"]*"=.*MRU\|^< "[^"]*"=.*MRU'
+
+# zx_expect_same BEFORE AFTER WHAT [FILTER]: no difference between two snapshot files but the
+# lines that FILTER (a grep pattern) names.
+zx_expect_same() {
+  local difference
+  difference=$(diff "$1" "$2" | grep '^[<>]' | grep -v -e "${4:-^$}")
+  [ -z "$difference" ] || zx_fail "$3 differ from before:"$'\n'"$difference"
+}
+
 # --- running ------------------------------------------------------------------------------
 
 # zx_run LOG [driver options] -- PROGRAM [ARGS]: runs PROGRAM (a host path) under the driver and
