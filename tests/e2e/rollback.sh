@@ -2,28 +2,17 @@
 # Rollback under Wine, on packages made by the builder. A silent installation that replaced a
 # file and made two folders, then meets a file where its last file's folder should be: with
 # Rollback=1 it ends with exit code 4 and the machine as it was (the replaced file's earlier
-# content back, no new file or folder, no log, no installed-programs entry); with Rollback=0
-# what it made stays, as before. Then the wizard of a package of 200 large files, Cancel
-# confirmed during the copy: exit code 5 and nothing of the run left.
+# content back, no new file or folder, no log; the registry, with the installed-programs
+# entries, as before); with Rollback=0 what it made stays, as before. Then the wizard of a
+# package of 200 large files, Cancel confirmed during the copy: exit code 5 and nothing of the
+# run left.
 source "$(dirname "${BASH_SOURCE[0]}")/../wine/lib.sh"
 source "$ZX_LIB_DIR/wizard-walk.sh"
 zx_begin_removal
 
-# snapshot: every path of the prefix's C: drive (its temp folders aside) and of the home folder
-# that its Documents and Desktop lead to, sorted.
-snapshot() {
-  { find "$WINEPREFIX/drive_c" -path "$WINEPREFIX/drive_c/users/*/Temp" -prune -o -print; find "$HOME"; } | sort
-}
-# changes BEFORE: the paths added (+) and removed (-) since the snapshot BEFORE, relative to
-# the C: drive or the home folder, separated by "|".
-changes() {
-  diff "$1" <(snapshot) | sed -n 's/^> /+/p; s/^< /-/p' |
-    sed "s|$WINEPREFIX/drive_c/|C:/|; s|$HOME/|~/|" | paste -sd '|'
-}
-entry_registered() {
-  "$ZX_WINE" reg query "HKLM\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1" >/dev/null 2>&1 &&
-    echo yes || echo no
-}
+# changes BEFORE AFTER: the paths added (+) and removed (-) between two snapshots' files,
+# separated by "|".
+changes() { diff "$1.files" "$2.files" | sed -n 's/^> /+/p; s/^< /-/p' | paste -sd '|'; }
 
 app="Rollback Test"
 folder="$WINEPREFIX/drive_c/$app"
@@ -33,7 +22,8 @@ printf 'one\r\n' >project/one.txt
 printf 'two\r\n' >project/two.txt
 printf 'last\r\n' >project/last.txt
 folder_box="box 1 caption=\"Setup\" text=\"Error creating directory:\\r\\nC:\\\\$app\\\\blocker\\r\\n\\r\\nAccess is denied.\\r\\n\\r\\nInstallation cannot continue. Log on as administrator or contact your system administrator.\" icon=error buttons=\"OK\" default=\"OK\" owner=none"
-made="+C:/$app/Uninstall.exe|+C:/$app/Uninstall.ini|+C:/$app/data|+C:/$app/data/sub|+C:/$app/data/sub/one.txt|+C:/$app/data/two.txt"
+made=$(printf "+/drive_c/$app/%s|" Uninstall.exe Uninstall.ini data data/sub data/sub/one.txt data/two.txt)
+made=${made%|}
 
 #   Rollback ; app.exe afterwards ; what the run leaves
 cases=(
@@ -54,14 +44,15 @@ for row in "${cases[@]}"; do
   rm -rf "$folder" && mkdir -p "$folder"
   printf 'old app\r\n' >"$folder/app.exe"
   printf 'not a folder\r\n' >"$folder/blocker"
-  snapshot >before.txt
+  zx_snapshot before
   zx_run "run-$rollback.log" -- setup.exe /s
   zx_expect_eq "exit code" 4 "$(zx_exit "run-$rollback.log")"
   zx_expect_eq "box" "$folder_box" "$(zx_boxes "run-$rollback.log")"
   "$ZX_WINESERVER" -w
+  zx_snapshot after
   zx_expect_eq "app.exe" "$content" "$(tr -d '\r' <"$folder/app.exe")"
-  zx_expect_eq "what the run left" "$left" "$(changes before.txt)"
-  zx_expect_eq "installed-programs entry" no "$(entry_registered "$app")"
+  zx_expect_eq "the files the run left" "$left" "$(changes before after)"
+  zx_expect_same before.reg after.reg "the registry values" "$ZX_WINE_OWN_VALUES"
   zx_expect_no_workdir
 done
 rm -rf "$folder"
@@ -78,7 +69,7 @@ sed -i '/^Rollback=/d; s/^\[Setup\]$/&\nRollback=1/' big/setup.ini
   zx_fail "mkpackage: $(cat big-build.log)"
 rm -rf big
 zx_clear_temp
-snapshot >before.txt
+zx_snapshot before
 mkdir -p pages
 mapfile -d '' steps < <(wiz_to_ready "$(zx_winpath "$ZX_OUT_DIR/pages")" 'C:\RollbackWizard')
 # What the installation folder holds while the question is up shows what there is to undo.
@@ -90,8 +81,9 @@ zx_expect_eq "questions" 1 "$(zx_boxes big.log | grep -c 'text="Are you sure you
 copied=$(grep -c '^temp 1 file .*\\big[0-9]*\.bin 1500000$' big.log)
 [ "$copied" -gt 0 ] && [ "$copied" -lt 200 ] || zx_fail "$copied large files installed when the cancel came"
 "$ZX_WINESERVER" -w
-zx_expect_eq "what the run left" "" "$(changes before.txt)"
-zx_expect_eq "installed-programs entry" no "$(entry_registered "Wren Notes")"
+zx_snapshot after
+zx_expect_eq "the files the run left" "" "$(changes before after)"
+zx_expect_same before.reg after.reg "the registry values" "$ZX_WINE_OWN_VALUES"
 zx_expect_no_workdir
 rm -rf "$folder" big-setup.exe
 
