@@ -13,7 +13,15 @@ zx_require_builder
 project=$ZX_WINDOWS_BUILD_DIR/examples/sample/project
 [ -d "$project" ] || { echo "missing $project" >&2; exit 1; }
 cd "$ZX_OUT_DIR" || exit 1
-trap 'zx_set_dpi 96' EXIT
+# The runs to Finish register the sample at C:\WizardTest, whose folder the next walk deletes:
+# their entry and settings go too, so that a later test of the sample finds no installation.
+forget_sample() {
+  zx_set_dpi 96
+  "$ZX_WINE" reg delete 'HKLM\SOFTWARE\Microsoft\Windows\CurrentVersion\Uninstall\Wren Notes' /f >/dev/null 2>&1
+  "$ZX_WINE" reg delete 'HKCU\Software\Wren Works\Wren Notes' /f >/dev/null 2>&1
+  return 0
+}
+trap forget_sample EXIT
 "$ZX_MKPACKAGE" "$project" -o wren-setup.exe --stub "$ZX_SETUP" >build.log 2>&1 || { cat build.log; exit 1; }
 
 folder="$WINEPREFIX/drive_c/WizardTest"
