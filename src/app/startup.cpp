@@ -118,12 +118,12 @@ bool ReadPackedCabinets(std::vector<PackedCabinet>& cabinets) {
 }
 
 // The package's cabinets checked before anything is installed: on a thread of its own while the
-// wizard's pages are read (the run waits for the verdict), before anything else in a silent
-// installation.
-void StartCheckingPackage() {
+// wizard's pages after the first are read (the run waits for the verdict), before anything
+// else in a silent installation.
+void PrepareCheckingPackage() {
   std::vector<PackedCabinet> cabinets;
   if (!ReadPackedCabinets(cabinets)) FatalCorrupted();
-  StartPackageCheck(platform::ProgramPath(), std::move(cabinets));
+  PreparePackageCheck(platform::ProgramPath(), std::move(cabinets));
   if (SilentInstallRequested() && !PackageCheckVerdict()) FatalCorrupted();
 }
 
@@ -150,7 +150,7 @@ void PrepareSetup() {
   AppTitle = PlaceholderValue(Placeholder::AppName) + " " + PlaceholderValue(Placeholder::AppVersion);
   OpenInstallLog(platform::TempFolder() + PlaceholderValue(Placeholder::AppName) + " Setup.log");
   LogLine({"AppName: ", PlaceholderValue(Placeholder::AppName), ", AppVersion: ", PlaceholderValue(Placeholder::AppVersion)});
-  StartCheckingPackage();
+  PrepareCheckingPackage();
   UserVariables.clear();
   if (!LoadLanguages()) {
     SetupIni = IniFile();

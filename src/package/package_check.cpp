@@ -153,6 +153,7 @@ bool PackageIntact(const std::string& packagePath, const std::vector<PackedCabin
 namespace {
 
 struct Check {
+  bool prepared = false;
   bool started = false;
   bool verdict = true;
   bool logged = false;  // the verdict has been waited for and written into the install log
@@ -168,9 +169,14 @@ void RunCheck(void* check) {
 
 }  // namespace
 
-void StartPackageCheck(const std::string& packagePath, std::vector<PackedCabinet> cabinets) {
+void PreparePackageCheck(const std::string& packagePath, std::vector<PackedCabinet> cabinets) {
   platform::AwaitWork();
-  TheCheck = Check{true, false, false, packagePath, std::move(cabinets)};
+  TheCheck = Check{true, false, false, false, packagePath, std::move(cabinets)};
+}
+
+void StartPackageCheck() {
+  if (!TheCheck.prepared || TheCheck.started) return;
+  TheCheck.started = true;
   platform::StartWork(RunCheck, &TheCheck);
 }
 
@@ -180,7 +186,8 @@ void ForgetPackageCheck() {
 }
 
 bool PackageCheckVerdict() {
-  if (!TheCheck.started) return true;
+  if (!TheCheck.prepared) return true;
+  StartPackageCheck();
   if (!TheCheck.logged) {
     platform::AwaitWork();
     LogLine({"Package check: ", TheCheck.verdict ? "every file intact" : "damaged"});

@@ -27,10 +27,13 @@ struct PackedCabinet {
 // Whether every one of the cabinets is intact, read from the file at `packagePath`.
 bool PackageIntact(const std::string& packagePath, const std::vector<PackedCabinet>& cabinets);
 
-// The same check on a thread of its own, so that the user reads the wizard's pages meanwhile;
-// PackageCheckVerdict waits for it if it has not ended yet. A verdict asked for with no check
-// started is true: the setup starts one as soon as it knows the package's cabinets.
-void StartPackageCheck(const std::string& packagePath, std::vector<PackedCabinet> cabinets);
+// The same check on a thread of its own, so that the user reads the wizard's pages meanwhile.
+// It is prepared as soon as the package's cabinets are known and set going once the first page
+// is on the screen (reading the package meanwhile slowed the making of the first page down);
+// PackageCheckVerdict waits for it, and runs it first when it was never set going. A verdict
+// asked for with no check prepared is true.
+void PreparePackageCheck(const std::string& packagePath, std::vector<PackedCabinet> cabinets);
+void StartPackageCheck();  // once; nothing when no check is prepared
 bool PackageCheckVerdict();
-// No check started, as in a new process.
+// No check prepared, as in a new process.
 void ForgetPackageCheck();

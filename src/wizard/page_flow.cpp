@@ -5,6 +5,7 @@
 #include "form/form1.h"
 #include "install/run_state.h"
 #include "package/message_box.h"
+#include "package/package_check.h"
 #include "platform/ui.h"
 #include "script/languages.h"
 #include "script/placeholders.h"
@@ -75,6 +76,8 @@ void ShowPage(int page, bool forward) {
 }
 
 void BtnNextClick() {
+  // The first page is on the screen: the package is checked while the next ones are read.
+  StartPackageCheck();
   TakeChoicesFromForm();
   switch (CurrentPage) {
     case kUserInfoPage:

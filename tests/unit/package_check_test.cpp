@@ -84,18 +84,24 @@ TEST(PackageCheckTest, ACabinetCutByTheEndOfThePackageIsDamaged) {
   EXPECT_FALSE(PackageIntact("C:\\missing.exe", {}));
 }
 
-// The verdict of a check set going is what the check found, once it has run; without one
-// started nothing holds the run back.
+// The verdict of a check is what the check found, once it has run: set going on its thread, or
+// run when the verdict is asked for first; without one prepared nothing holds the run back.
 TEST(PackageCheckTest, TheVerdictWaitsForTheCheck) {
-  fixture::FreshProcess();
-  EXPECT_TRUE(PackageCheckVerdict());
-  std::string cab = TwoFileCabinet();
-  FlipInBlock(cab, 2);
-  sim::WriteFile(kPackage, cab);
-  StartPackageCheck(kPackage, {{0, int32_t(cab.size())}});
-  EXPECT_TRUE(sim::Machine().pendingWork);  // the pages are read meanwhile
-  EXPECT_FALSE(PackageCheckVerdict());
-  EXPECT_FALSE(PackageCheckVerdict());
+  for (const bool setGoing : {true, false}) {
+    fixture::FreshProcess();
+    EXPECT_TRUE(PackageCheckVerdict());
+    std::string cab = TwoFileCabinet();
+    FlipInBlock(cab, 2);
+    sim::WriteFile(kPackage, cab);
+    PreparePackageCheck(kPackage, {{0, int32_t(cab.size())}});
+    EXPECT_FALSE(sim::Machine().pendingWork);  // nothing read while the first page is made
+    if (setGoing) {
+      StartPackageCheck();
+      EXPECT_TRUE(sim::Machine().pendingWork);  // the pages are read meanwhile
+    }
+    EXPECT_FALSE(PackageCheckVerdict());
+    EXPECT_FALSE(PackageCheckVerdict());
+  }
 }
 
 }  // namespace

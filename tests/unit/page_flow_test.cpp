@@ -182,24 +182,33 @@ TEST(PageFlowTest, CancelOnTheInstallPageStopsTheCopyOnlyWhenConfirmed) {
   }
 }
 
-// The package is checked while the user reads the pages: the first page comes before the
-// check has run, and a damaged package ends when the install page is entered, before anything
-// is written.
+// The package is checked while the user reads the pages: nothing of it is read while the first
+// page is made, the check is set going when the user leaves that page, and a damaged package
+// ends when the install page is entered, before anything is written (also when the first page
+// is the ready page and the check has not run at all).
 TEST(PageFlowTest, TheInstallPageWaitsForThePackageCheck) {
-  fixture::WriteWizard(PageKeys("8"), {}, "", {{"<InstallDir>\\a.bin", fixture::Noise(50000, 4)}});
-  std::string package = sim::ReadFile("C:\\setup.exe");
-  const size_t at = package.rfind("MSCF");  // the file's cabinet, the trailer after it
-  std::string cabinet = package.substr(at);
-  cabtest::CorruptDataBlock(cabinet, 0);
-  sim::WriteFile("C:\\setup.exe", package.replace(at, cabinet.size(), cabinet));
-  fixture::StartUp();
-  fixture::Activate();
-  EXPECT_EQ(CurrentPage, kReadyPage);
-  EXPECT_TRUE(sim::Machine().pendingWork);  // not yet done
-  EXPECT_EQ(fixture::ClickNext(), int(ExitCode::Corrupted));
-  ASSERT_EQ(sim::Machine().messageBoxes.size(), 1u);
-  EXPECT_EQ(sim::Machine().messageBoxes[0].request.text, "The setup file is corrupted.");
-  EXPECT_FALSE(platform::FolderExists("C:\\Wren"));
+  for (const char* pages : {"8", "28"}) {
+    SCOPED_TRACE(pages);
+    fixture::WriteWizard(PageKeys(pages), {}, "", {{"<InstallDir>\\a.bin", fixture::Noise(50000, 4)}});
+    std::string package = sim::ReadFile("C:\\setup.exe");
+    const size_t at = package.rfind("MSCF");  // the file's cabinet, the trailer after it
+    std::string cabinet = package.substr(at);
+    cabtest::CorruptDataBlock(cabinet, 0);
+    sim::WriteFile("C:\\setup.exe", package.replace(at, cabinet.size(), cabinet));
+    fixture::StartUp();
+    fixture::Activate();
+    EXPECT_FALSE(sim::Machine().pendingWork);
+    if (std::string(pages) == "28") {
+      EXPECT_EQ(CurrentPage, 2);  // welcome
+      fixture::ClickNext();
+      EXPECT_TRUE(sim::Machine().pendingWork);  // set going, not yet done
+    }
+    EXPECT_EQ(CurrentPage, kReadyPage);
+    EXPECT_EQ(fixture::ClickNext(), int(ExitCode::Corrupted));
+    ASSERT_EQ(sim::Machine().messageBoxes.size(), 1u);
+    EXPECT_EQ(sim::Machine().messageBoxes[0].request.text, "The setup file is corrupted.");
+    EXPECT_FALSE(platform::FolderExists("C:\\Wren"));
+  }
 }
 
 TEST(PageFlowTest, TheFinishPageClosesWithoutAQuestionAndRunsTheChosenActions) {
