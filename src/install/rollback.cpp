@@ -2,6 +2,7 @@
 
 #include "install/removal.h"
 #include "install/run_progress.h"
+#include "install/run_state.h"
 #include "install/uninstall_log.h"
 #include "package/install_log.h"
 #include "package/workdir.h"
@@ -13,6 +14,8 @@
 #include "script/setup_ini.h"
 
 namespace {
+
+constexpr uint32_t kMessageInterval = 10;  // milliseconds between handlings of window messages
 
 // A file or folder the run made, in the order made.
 struct Made {
@@ -128,6 +131,7 @@ void ForgetRollbackJournal() {
 void RollBack() {
   if (!RollbackOn) return;
   RollbackOn = false;  // once, even when undoing fails on the way
+  RollingBack = true;
   const std::string status = LangText("Install", 12);
   ReportStatus(status.empty() ? "Rolling back changes..." : status);
   ReportItem("");
@@ -136,6 +140,13 @@ void RollBack() {
   RunRecords.WriteString("General", "InstallDir", RollbackFolder);
   Removal removal = RemovalOf(RunRecords.Snapshot(), RollbackFolder, "");
   RemoveRecordedSettings(removal);
-  for (auto made = RollbackJournal.rbegin(); made != RollbackJournal.rend(); ++made) Undo(*made);
+  // The window keeps being drawn while many files go (a click on Cancel asks nothing now).
+  uint32_t messagesHandledAt = platform::TickCount();
+  for (auto made = RollbackJournal.rbegin(); made != RollbackJournal.rend(); ++made) {
+    Undo(*made);
+    if (platform::TickCount() - messagesHandledAt < kMessageInterval) continue;
+    platform::ProcessMessages();
+    messagesHandledAt = platform::TickCount();
+  }
   ForgetRollbackJournal();
 }

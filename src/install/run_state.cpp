@@ -3,4 +3,5 @@
 bool UninstallEnabled = false;
 bool InstallErrors = false;
 bool AbortRequested = false;
+bool RollingBack = false;
 bool AssociationsWritten = false;

@@ -105,6 +105,9 @@ void FormCloseQuery(bool& canClose) {
     FinishActions();
     return;
   }
+  canClose = false;
+  // A run being undone goes on to its end, whatever the user clicks meanwhile.
+  if (RollingBack) return;
   // Once the run has begun, its choices are what it runs with.
   if (CurrentPage < kInstallPage) TakeChoicesFromForm();
   platform::MessageBoxRequest box;
@@ -114,9 +117,7 @@ void FormCloseQuery(bool& canClose) {
   box.icon = platform::Icon::Question;
   box.buttons = platform::Buttons::YesNo;
   box.defaultButton = 2;
-  const bool confirmed = ShowBox(BoxKind::ConfirmCancel, box) == platform::Answer::Yes;
-  canClose = false;
-  if (!confirmed) return;
+  if (ShowBox(BoxKind::ConfirmCancel, box) != platform::Answer::Yes) return;
   if (CurrentPage == kInstallPage) {
     // The run ends the process at its next look at the flag; the window stays.
     AbortRequested = true;

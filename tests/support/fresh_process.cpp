@@ -43,7 +43,7 @@ void FreshProcess() {
   Choices = UserChoices();
   Progress = RunProgress();
   ForgetRegistryStep();  // KeptKeys
-  UninstallEnabled = InstallErrors = AbortRequested = AssociationsWritten = false;
+  UninstallEnabled = InstallErrors = AbortRequested = RollingBack = AssociationsWritten = false;
   UninstallIni = UninstallLog();
   ForgetRollbackJournal();  // RollbackOn, RollbackFolder, RollbackJournal, RunRecords
   for (bool& entry : PageEnabled) entry = false;

@@ -19,6 +19,8 @@
 #include "wizard/run_binding.h"
 #include "fresh_process.h"
 #include "install_fixture.h"
+#include "package/exit_codes.h"
+#include "wizard_fixture.h"
 
 namespace {
 
@@ -241,6 +243,28 @@ TEST(RollbackTest, TheStatusTellsOfTheRollbackAndTheLogNamesWhatStays) {
     EXPECT_NE(sim::ReadFile("C:\\setup.log").find("Left: C:\\App\\bin\\wren.exe (in use)"), std::string::npos)
         << sim::ReadFile("C:\\setup.log");
   }
+}
+
+// In the wizard, Cancel confirmed during the copy undoes the run, and a second click on Cancel
+// while the run is undone asks nothing.
+TEST(RollbackTest, TheWizardsCancelUndoesTheRunAndAsksNothingWhileItIsUndone) {
+  fixture::StartWizard("DialogReady=1\nRollback=1\n", {}, "",
+                       {{"<InstallDir>\\one.txt", "1"}, {"<InstallDir>\\sub\\two.bin", fixture::Noise(300000, 9)}});
+  fixture::Activate();
+  int handlingsWhileUndoing = 0;
+  sim::Machine().onProcessMessages = [&] {
+    if (RollingBack) {
+      ++handlingsWhileUndoing;
+      Form1.BtnCancel.Click();
+    } else if (Form1.Label14.Caption == "C:\\Wren\\sub\\two.bin" && !AbortRequested) {
+      Form1.BtnCancel.Click();
+    }
+  };
+  sim::Machine().answers = {platform::Answer::Yes};
+  EXPECT_EQ(fixture::ClickNext(), int(ExitCode::CancelledDuringInstall));
+  EXPECT_EQ(fixture::BoxTexts(), std::vector<std::string>{"Abort Wren?"});
+  EXPECT_GE(handlingsWhileUndoing, 1);
+  EXPECT_FALSE(platform::FolderExists("C:\\Wren"));
 }
 
 }  // namespace
