@@ -183,9 +183,9 @@ FileOutcome InstallPackagedFile(platform::File& package, const std::string& valu
   }
   HandleMessages(run);
   run.packageOffset += entry.packedSize;
+  const Aside aside = KeepAside(entry.target);
   // Read through the handle it was written with: opening it again would cost calls into the
   // system, under Wine round trips to its server.
-  const Aside aside = KeepAside(entry.target);
   const bool extracted = ExtractCabinet(workCopyFile, path::FolderOf(entry.target));
   workCopyFile.Close();  // which deletes it: a failed extraction's copy is of no further use
   if (extracted) {

@@ -111,8 +111,8 @@ void LogWhatWasMade(const FileRun& files) {
 // made so far, in the installation folder once that exists; in the work folder it goes with it.
 [[noreturn]] void EndRun(platform::File& package, const FileRun& files, ExitCode code) {
   package.Close();
-  // Or nothing of the run stays: its log is not written (an earlier installation's, which it
-  // extended, was not written either and stays as it was).
+  // With rollback wanted nothing of the run stays instead, its log neither: that is never
+  // written (an earlier installation's, which the run extended, stays as it was).
   if (RollbackWanted()) {
     RollBack();
     UninstallIni.Release();
