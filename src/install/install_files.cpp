@@ -31,10 +31,6 @@ constexpr int kBlock = 2048;
 // the work copy: a piece costs one read and one write, where a block each would cost a call
 // into the system (under Wine some microseconds each, 34,000 of them for 66 MB).
 constexpr int kPiece = 32 * kBlock;
-// During the copy, waiting window messages are handled when this much time has passed since
-// they last were, not after every block: each handling is a call into the system (under Wine
-// a round trip to its server), which per block cost more than the extraction itself.
-constexpr uint32_t kMessageInterval = 10;  // milliseconds
 
 // A whole decimal number, blanks around it ignored; a length cannot be negative.
 bool ParsePackedSize(const std::string& field, int32_t& size) {

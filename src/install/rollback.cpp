@@ -15,8 +15,6 @@
 
 namespace {
 
-constexpr uint32_t kMessageInterval = 10;  // milliseconds between handlings of window messages
-
 // A file or folder the run made, in the order made.
 struct Made {
   enum Kind { Folder, File, ReplacedFile, UnkeptFile } kind;
